@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds asset files by name in an ordered list of root folders. A name may contain a
+// sub-folder ("fonts/fonts.plist"); absolute paths are taken as they are.
+class Assets {
+public:
+    Assets() = default;
+    explicit Assets(std::vector<std::filesystem::path> roots) : _roots(std::move(roots)) {}
+
+    void addRoot(std::filesystem::path root) { _roots.push_back(std::move(root)); }
+    const std::vector<std::filesystem::path>& roots() const { return _roots; }
+
+    // Full path of an existing file, or nullopt (no log: callers log with context).
+    std::optional<std::filesystem::path> find(const std::string& name) const;
+
+    // Whole file contents, or nullopt with one log line naming the file.
+    std::optional<std::string> read(const std::string& name) const;
+
+    // Optional hook for tests that record every name that could not be found.
+    void setMissingHook(std::function<void(const std::string&)> hook) { _missing = std::move(hook); }
+    void reportMissing(const std::string& name) const;
+
+private:
+    std::vector<std::filesystem::path> _roots;
+    std::function<void(const std::string&)> _missing;
+};
+
+}  // namespace engine

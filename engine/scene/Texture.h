@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// RGBA8 pixels held in memory; renderers make their own device copies on demand.
+class Texture {
+public:
+    Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
+    static Ref<Texture> fromPngFile(const std::string& path);  // null on failure (logged)
+
+    int width() const { return _w; }
+    int height() const { return _h; }
+    Size size() const { return {float(_w), float(_h)}; }
+    const std::vector<uint8_t>& pixels() const { return _rgba; }
+    const std::string& name() const { return _name; }
+
+    // Pixel art samples nearest-neighbour; everything else linearly.
+    void setAliased(bool aliased) { _aliased = aliased; ++_version; }
+    void setAliasTexParameters() { setAliased(true); }
+    void setAntiAliasTexParameters() { setAliased(false); }
+    bool isAliased() const { return _aliased; }
+
+    // Bumped whenever the device copy must be remade.
+    unsigned version() const { return _version; }
+
+private:
+    int _w = 0, _h = 0;
+    std::vector<uint8_t> _rgba;
+    std::string _name;
+    bool _aliased = false;
+    unsigned _version = 0;
+};
+
+}  // namespace engine

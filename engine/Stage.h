@@ -108,6 +108,10 @@ public:
     Clock& clock();
     const std::filesystem::path& dataDir() const { return _dataDir; }  // writable folder (store, Share.png)
 
+    // The game asks the host to end the program (Back on the title); the host polls.
+    void requestQuit() { _quit = true; }
+    bool quitRequested() const { return _quit; }
+
     // Runs after each step (hosts use it for scripts and bots).
     void setPostStepHook(std::function<void()> fn) { _postStep = std::move(fn); }
 
@@ -125,6 +129,7 @@ private:
     unsigned long _frames = 0;
     float _interval = 1.0f / 60;
     bool _animating = true;
+    bool _quit = false;
     std::function<void()> _postStep;
 };
 

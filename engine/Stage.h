@@ -17,6 +17,7 @@ class ActionManager;
 class Assets;
 class AudioEngine;
 class EventDispatcher;
+class FontLibrary;
 class Node;
 class Renderer;
 class Scene;
@@ -102,6 +103,7 @@ public:
     Assets& assets();
     TextureCache& textures();
     SpriteFrameCache& spriteFrames();
+    FontLibrary& fonts();  // defined with FontLibrary; made on first use
     AudioEngine& audio();
     void setAudio(std::unique_ptr<AudioEngine> audio);
     Store& store();
@@ -131,6 +133,8 @@ private:
     bool _animating = true;
     bool _quit = false;
     std::function<void()> _postStep;
+    // Shared (not unique) so that this header needs no complete FontLibrary to destroy it.
+    std::shared_ptr<FontLibrary> _fonts;
 };
 
 }  // namespace engine

@@ -13,7 +13,10 @@ public:
     static constexpr int kInvalidTag = -1;
     virtual ~Action() = default;
 
-    virtual void start(Node* target) { _target = target; }
+    virtual void start(Node* target) {
+        _target = target;
+        ++_starts;
+    }
     virtual void stop() { _target = nullptr; }
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
@@ -29,9 +32,14 @@ public:
     float overshoot() const { return _overshoot; }
 
 protected:
+    // Composites call this after stepping a child: false once a call step has stopped or
+    // restarted this action, so the composite must not go on.
+    bool stillRunning(unsigned startsBefore) const { return _target && _starts == startsBefore; }
+
     Node* _target = nullptr;
     int _tag = kInvalidTag;
     float _overshoot = 0;
+    unsigned _starts = 0;  // bumped by every start()
 };
 
 // An action with a duration in seconds; update(t) receives the progress 0..1.
@@ -55,7 +63,10 @@ public:
     float getElapsed() const { return _elapsed; }
 
 protected:
-    explicit ActionInterval(float duration);
+    explicit ActionInterval(float duration = 0);
+    // Adds dt to the running time; true once the duration is reached (then overshoot() is set).
+    bool advance(float dt);
+    double _time = 0;  // running time, summed in double so long chains keep frame accuracy
     float _elapsed = 0;
     bool _firstTick = true;
     bool _done = false;

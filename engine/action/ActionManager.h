@@ -37,6 +37,10 @@ public:
     // actions they start get only the remainder.
     float frameTimeUsed() const;
     void setFrameTimeUsed(float t);
+    // Action seconds per frame second at the step being run (the product of the Speed factors
+    // around it), so composites can report frameTimeUsed in frame time.
+    float frameTimeScale() const;
+    void setFrameTimeScale(float scale);
 
 private:
     struct Impl;

@@ -43,6 +43,7 @@ public:
         return create(std::vector<Ref<FiniteTimeAction>>(steps));
     }
     void start(Node* target) override;
+    void step(float dt) override;
     void stop() override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;

@@ -36,10 +36,12 @@ public:
 
 private:
     void load();
+    void set(const std::string& key, Value value);
 
     std::filesystem::path _file;
     ValueMap _values;
     int _writes = 0;
+    bool _dirty = false;  // values changed since the file was last read or written
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
 
 private:
     struct Entry {
-        Node* child;
+        WeakRef<Node> child;
         Vec2 ratio;
         Vec2 offset;
     };

@@ -32,6 +32,13 @@ public:
     const Ref<Texture>& getTexture() const { return _texture; }
     void setDuration(float seconds) { _duration = seconds; }
     float getDuration() const { return _duration; }
+    // Emission direction in degrees, counter-clockwise from the +x axis (90 = up).
+    void setAngle(float degrees) { _angle = degrees; }
+    float getAngle() const { return _angle; }
+    void setAngleVar(float degrees) { _angleVar = degrees; }
+    float getAngleVar() const { return _angleVar; }
+    unsigned getTotalParticles() const { return _maxParticles; }
+    float getEmissionRate() const { return _emitRate; }
 
     // Still emitting (duration not over, not stopped).
     bool isActive() const { return _active; }

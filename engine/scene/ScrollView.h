@@ -63,6 +63,12 @@ public:
 
 private:
     void notifyScroll();
+    // Puts the content at an offset (kept inside the bounds when bouncing is off) and notifies.
+    void moveContent(Vec2 offset);
+    Vec2 clampOffset(Vec2 offset) const;
+    bool visibleWithAncestors() const;
+    void glideStep();
+    void endGlide();
 
     Direction _direction = Direction::Both;
     Size _viewSize;
@@ -70,8 +76,10 @@ private:
     ScrollViewDelegate* _delegate = nullptr;
     Ref<EventListenerTouch> _listener;
     bool _touchEnabled = true, _scrollEnabled = true, _bounceable = true, _clipping = true;
-    bool _dragging = false, _gliding = false;
+    bool _dragging = false, _gliding = false, _bouncing = false;
     Vec2 _lastTouch, _velocity;
+    Vec2 _bounceFrom, _bounceTo;
+    float _bounceElapsed = 0;
 };
 
 }  // namespace engine

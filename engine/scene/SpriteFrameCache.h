@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/scene/SpriteFrame.h"
@@ -28,6 +29,7 @@ private:
     const Assets& _assets;
     TextureCache& _textures;
     std::map<std::string, Ref<SpriteFrame>> _frames;
+    mutable std::set<std::string> _reported;  // unknown names already logged
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ namespace engine {
 class Texture {
 public:
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
-    static Ref<Texture> fromPngFile(const std::string& path);  // null on failure (logged)
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    // Null on failure (logged). The texture is named `name`, or the path when that is empty.
+    static Ref<Texture> fromPngFile(const std::string& path, std::string name = {});
 
     int width() const { return _w; }
     int height() const { return _h; }
@@ -30,12 +34,18 @@ public:
     // Bumped whenever the device copy must be remade.
     unsigned version() const { return _version; }
 
+    // Expires when this texture is destroyed. Renderers hold it weakly next to their device
+    // copy, so a copy whose texture is gone is dropped, never reused for a newcomer at the
+    // same address.
+    std::weak_ptr<const void> lifetime() const { return _lifetime; }
+
 private:
     int _w = 0, _h = 0;
     std::vector<uint8_t> _rgba;
     std::string _name;
     bool _aliased = false;
     unsigned _version = 0;
+    std::shared_ptr<const void> _lifetime = std::make_shared<char>(0);
 };
 
 }  // namespace engine

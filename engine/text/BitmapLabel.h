@@ -24,19 +24,17 @@ public:
     void setAliased(bool on);
     void setBlendMode(BlendMode m);
     int getStringLength() const;
-    Sprite* getLetter(int index);
-
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    Sprite* getLetter(int index);  // null outside 0 .. getStringLength() - 1
 
 private:
-    void relayout() const;
+    // As Label's: at once; a new text brings fresh letters.
+    void relayout(bool freshLetters);
 
     std::string _text, _fnt;
     TextHAlignment _align = TextHAlignment::Left;
     bool _aliased = true;
     BlendMode _blend = BlendMode::Normal;
-    mutable bool _dirty = true;
-    mutable std::vector<Ref<Sprite>> _letters;
+    std::vector<Ref<Sprite>> _letters;
 };
 
 }  // namespace engine

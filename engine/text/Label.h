@@ -46,12 +46,12 @@ public:
     // Letters are counted in Unicode code points, spaces and line breaks included; a
     // letter that draws nothing (space, line break) is an empty sprite.
     int getStringLength() const;
-    Sprite* getLetter(int index);
-
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    Sprite* getLetter(int index);  // null outside 0 .. getStringLength() - 1
 
 private:
-    void relayout() const;
+    // Lays the letters out again at once, so sizes can be read straight after a change. A
+    // new text brings fresh letters; other changes keep each letter's own opacity and colour.
+    void relayout(bool freshLetters);
 
     std::string _text, _font;
     float _fontSize = 12;
@@ -64,8 +64,7 @@ private:
     bool _aliased = false;
     float _lineSpacing = 0;
     BlendMode _blend = BlendMode::Normal;
-    mutable bool _dirty = true;
-    mutable std::vector<Ref<Sprite>> _letters;
+    std::vector<Ref<Sprite>> _letters;
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ public:
 
 private:
     Button* itemForTouch(Vec2 location) const;
+    // The held button may have been removed meanwhile.
+    bool isItem(const Button* button) const;
 
     bool _enabled = true;
     Button* _selected = nullptr;

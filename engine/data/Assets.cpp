@@ -1,0 +1,53 @@
+#include "engine/data/Assets.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> Assets::find(const std::string& name) const {
+    if (name.empty()) return std::nullopt;
+    const std::filesystem::path asked(name);
+    if (asked.is_absolute()) {
+        if (isFile(asked)) return asked;
+        return std::nullopt;
+    }
+    for (const auto& root : _roots) {
+        auto candidate = root / asked;
+        if (isFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Assets::read(const std::string& name) const {
+    const auto path = find(name);
+    if (!path) {
+        logError(format("assets: cannot find \"%s\"", name.c_str()));
+        reportMissing(name);
+        return std::nullopt;
+    }
+    std::ifstream in(*path, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) {
+        logError(format("assets: cannot read \"%s\" (%s)", name.c_str(), path->c_str()));
+        return std::nullopt;
+    }
+    return std::move(bytes).str();
+}
+
+void Assets::reportMissing(const std::string& name) const {
+    if (_missing) _missing(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Code points of UTF-8 text. Malformed sequences (stray continuation bytes, overlong forms,
+// surrogates, truncated tails) each read as U+FFFD, so every input yields letters.
+std::u32string decodeUtf8(std::string_view text);
+
+}  // namespace engine

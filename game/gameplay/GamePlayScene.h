@@ -1,0 +1,201 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Value.h"
+#include "engine/input/KeyCode.h"
+#include "engine/input/Listeners.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/ParallaxNode.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "game/gameplay/CustomBlockSprite.h"
+#include "game/hud/UILayerDelegate.h"
+
+class UILayer;
+
+// The game screen: stage, character, block column, bullets, effects and the HUD on top.
+// One class whose operations live in gameplay/*.cpp by concern: the frame
+// (GamePlayScene.cpp), the block column (Blocks), firing and hits (Firing), breaking and
+// scoring (Scoring), the character (Character), and the death (Death).
+class GamePlayScene : public engine::ColorLayer, public UILayerDelegate {
+  public:
+    enum CharacterState : int { Running = 0, Standing = 1, Attacking = 2, Special = 3, Stunned = 4 };
+
+    // Game states (_mGameState).
+    static constexpr int kPreparing = 0;
+    static constexpr int kTutorial = 1;
+    static constexpr int kPlaying = 2;
+    static constexpr int kBoosterRun = 3;
+    static constexpr int kDead = 4;
+    static constexpr int kPaused = 5;
+
+    // The column's advance timer; a special stops it by this tag.
+    static constexpr int kBlockAdvanceTag = 9860;
+
+    static int _mGameState;
+    static int _mAndroidState;
+    static GamePlayScene* _gp_Self;
+    static constexpr std::array<engine::Color3B, 4> _bulletColors{
+        {{255, 55, 55}, {255, 138, 0}, {61, 150, 0}, {0, 96, 255}}};
+
+    // A new scene holding one initialised GamePlayScene (null if it cannot be set up).
+    static engine::Ref<engine::Scene> createScene();
+
+    GamePlayScene();
+    ~GamePlayScene() override;
+    std::string typeName() const override { return "GamePlayScene"; }
+
+    bool init();
+    // Also drops the play field's touch listener (not tied to a node) and the paused targets.
+    void cleanup() override;
+
+    // ---- frame (GamePlayScene.cpp)
+    void setDatas();
+    void settings();
+    void firstAction();
+    void applicationGamePlayForegroundCheckAction();
+    void sceneExitAction();
+    void removeParticle_Schedule(float dt);
+    void update(float dt) override;  // the hit test
+
+    // UILayerDelegate
+    void setSound_MusicOn_Delegate() override;
+    void tutorialEndCharacterAnimationAction_Delegate() override;
+    void gameStartAction_Delegate() override;
+    void coinResultChangeAction_Delegate(int coins) override;
+    void nowGunBulletNumberChangeAction_Delegate(int number) override;
+    void continueActionFlag_Delegate(bool on) override;
+    void continueCoinChange_Delegate(bool isBalance, int value) override;
+    void pauseAction_Delegate() override;
+    void resumeGamePlayAction_Delegate() override;
+    void setComboTimeEndAction_Delegate() override;
+    void gameEndSceneChangeAction_Delegate() override;
+    void specialAction_Delegate() override;
+    void setAndroidKeyState_Delegate(int key) override;
+
+    // ---- block column (GamePlaySceneBlocks.cpp)
+    void gameStartAction();
+    void gameSkipStartAction();
+    void gameStartAction_CallFunc_0();
+    void blocksChangeAction_CallFunc_0();
+
+    // ---- firing and hits (GamePlaySceneFiring.cpp)
+    void attackBulletAction_CallFunc_0();
+    void attackGunEffectAction(engine::Vec2 point);
+    void attackBulletRemoveAction_CallFunc_1(engine::Node* bullet);
+
+    // ---- breaking, scoring, pacing (GamePlaySceneScoring.cpp)
+    void scoreDataSettings(int score);
+    static int getResultComboScore(int combo);
+    void blockBreakAction(CustomBlockSprite* block);
+    void blockBreakRemoveAction_CallFunc_1(engine::Node* sender, CustomBlockSprite* block);
+
+    // ---- character (GamePlaySceneCharacter.cpp)
+    void setCharacterAnimationAction(CharacterState state);
+    void characterStateChange_Attack_CallFunc_0();
+    void characterSternEndAction_CallFunc_1(engine::Node* stars);
+    void characterNormalAnimationEffect_CallFunc_0();
+
+    // ---- death (GamePlaySceneDeath.cpp)
+    void gameOverActionA_CallFuncc_0();
+    void gameOverActionB_CallFuncc_0();
+
+    // ---- character specials: the per-frame schedules (GamePlaySceneSpecials.cpp)
+    void character_0_1_2_3_6_8_10_13_14_SpecialAction_Schedule(float dt);
+    void character_4_11_SpecialAction_Schedule(float dt);
+    void character_7_SpecialAction_Schedule(float dt);
+    void character_9_SpecialAction_Schedule(float dt);
+
+    // ---- read access for the HUD, the inspector and tests
+    const std::vector<engine::Ref<CustomBlockSprite>>& blocks() const { return _blocks; }
+    const std::vector<engine::Ref<engine::Sprite>>& bullets() const { return _bullets; }
+    const std::vector<engine::Ref<engine::ParticleSystem>>& particles() const { return _particles; }
+    engine::Sprite* characterSprite() const { return _characterSprite.get(); }
+    engine::Node* gameLayer() const { return _gameLayer.get(); }
+    UILayer* uiLayer() const { return _uiLayer.get(); }
+    CharacterState characterState() const { return _characterState; }
+    int characterNumber() const { return _characterNumber; }
+    int score() const { return _score; }
+    int combo() const { return _combo; }
+    int bestCombo() const { return _bestCombo; }
+    int gameCoin() const { return _gameCoin; }
+    int startCoin() const { return _startCoin; }
+    float blockInterval() const { return _blockInterval; }
+    int coinPercent() const { return _coinPercent; }
+    int spPercent() const { return _spPercent; }
+    int nowBulletNumber() const { return _nowBulletNumber; }
+    float bulletDelay() const { return _bulletDelay; }
+    engine::Size winSize() const { return _winSize; }
+
+  private:
+    // frame
+    bool onTouchBegan(engine::Touch& touch);
+    void onTouchEnded(engine::Touch& touch);
+    void onKeyReleased(engine::KeyCode key);
+    void scheduleCharacterSpecial();
+    void unscheduleCharacterSpecial();
+    std::string characterPicture(const char* kind, int frame) const;
+    float characterFloat(const char* key) const;
+    int characterInt(const char* key) const;
+
+    // block column
+    engine::Ref<CustomBlockSprite> makeBlock(bool withSpikes);  // draws picture and colour
+    engine::Ref<CustomBlockSprite> buildBlock(int picture, int colour);
+    void addSpikes(CustomBlockSprite* block);
+    float blockEntryY() const;
+    void addBlockDecorations(CustomBlockSprite* block);
+    void deathAction();
+
+    // firing
+    void bulletHitTest();
+    void bulletMissAction();
+
+    // scoring
+    void blockMatchAction();
+    void flyOffAction(engine::Node* piece, CustomBlockSprite* block, float direction, int minimum, int range,
+                      int heightBase);
+
+    engine::Size _winSize;
+    std::vector<engine::Ref<engine::Node>> _pausedTargets;
+    int _savedAndroidState = 0;
+    int _savedGameState = 0;
+    float _blockInterval = 1.7f;
+    int _characterNumber = 0;
+    engine::ValueMap _characterData;
+    std::string _bulletFramePrefix;
+    engine::Vec2 _bulletStartPoint;
+    float _bulletDelay = 0;
+    engine::ValueMap _blockBreakData;
+    CharacterState _characterState = Standing;
+    bool _isDoubleAttack = false;
+    bool _isAttackNormalEffect = false;
+    int _normalLoopCount = 0;
+    int _startCoin = 0;
+    int _gameCoin = 0;
+    int _score = 0;
+    int _bestCombo = 0;
+    int _combo = 0;
+    int _nowBulletNumber = 0;
+    bool _continueTouchOn = false;
+    std::vector<int> _boosterOrder;
+    std::vector<engine::Ref<engine::ParticleSystem>> _particles;
+    std::vector<engine::Ref<engine::ColorLayer>> _boosterEffectLayers;
+    engine::Ref<engine::Sprite> _boosterSprite;
+    engine::Ref<engine::Sprite> _characterSprite;
+    std::array<int, 6> _wallNumbers{};
+    std::vector<engine::Ref<CustomBlockSprite>> _blocks;
+    std::vector<engine::Ref<engine::Sprite>> _bullets;
+    engine::Ref<engine::Sprite> _tombSprite;
+    engine::Ref<engine::ColorLayer> _gameLayer;
+    engine::Ref<engine::ParallaxNode> _backgroundParallax;
+    engine::Ref<engine::ParallaxNode> _bottomParallax;
+    engine::Ref<UILayer> _uiLayer;
+    int _coinPercent = 0;
+    int _spPercent = 0;
+    engine::Ref<engine::EventListenerTouch> _touchListener;
+    engine::Ref<engine::EventListenerKeyboard> _keyListener;
+};

@@ -1,0 +1,212 @@
+#include "host/desktop/Options.h"
+
+#include <cctype>
+#include <functional>
+#include <map>
+
+#include "host/desktop/Numbers.h"
+
+namespace host {
+namespace {
+
+constexpr int kMaxPixels = 16384;
+constexpr int kMaxCharacter = 14;
+constexpr int kRandomCharacter = 99;
+
+std::optional<PixelSize> parsePixelSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto w = parseInteger(std::string_view(text).substr(0, x));
+    const auto h = parseInteger(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > kMaxPixels || *h > kMaxPixels) return std::nullopt;
+    return PixelSize{int(*w), int(*h)};
+}
+
+bool endsWithPng(const std::string& file) {
+    if (file.size() <= 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
+// Each option with a value: the check that turns the text into the field, or an error text
+// that says what was expected.
+using Setter = std::function<std::string(Options&, const std::string&)>;
+
+const std::map<std::string, Setter>& valueOptions() {
+    static const std::map<std::string, Setter> table = {
+        {"--assets",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "expected a folder";
+             o.assets = v;
+             return {};
+         }},
+        {"--data",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "expected a folder";
+             o.data = v;
+             return {};
+         }},
+        {"--lang",
+         [](Options& o, const std::string& v) -> std::string {
+             o.language = languageFromCode(v);
+             return o.language ? "" : "expected en, ko, ja or ru";
+         }},
+        {"--size",
+         [](Options& o, const std::string& v) -> std::string {
+             o.size = parsePixelSize(v);
+             return o.size ? "" : "expected WxH in pixels, e.g. 640x1136";
+         }},
+        {"--start",
+         [](Options& o, const std::string& v) -> std::string {
+             const auto scene = startSceneFromName(v);
+             if (!scene) return "expected logo, title, intro, gameplay or demo";
+             o.start = *scene;
+             return {};
+         }},
+        {"--character",
+         [](Options& o, const std::string& v) -> std::string {
+             const auto n = parseInteger(v);
+             if (!n || ((*n < 0 || *n > kMaxCharacter) && *n != kRandomCharacter))
+                 return "expected a character number 0 to 14, or 99 for a random one";
+             o.character = int(*n);
+             return {};
+         }},
+        {"--clock",
+         [](Options& o, const std::string& v) -> std::string {
+             o.clock = parseInteger(v);
+             return o.clock && *o.clock >= 0 ? "" : "expected Unix seconds";
+         }},
+        {"--script",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "expected a script file";
+             o.script = v;
+             return {};
+         }},
+        {"--seconds",
+         [](Options& o, const std::string& v) -> std::string {
+             o.seconds = parseReal(v);
+             return o.seconds && *o.seconds >= 0 ? "" : "expected a number of seconds";
+         }},
+        {"--games",
+         [](Options& o, const std::string& v) -> std::string {
+             const auto n = parseInteger(v);
+             if (!n || *n <= 0 || *n > 1'000'000) return "expected a positive number of games";
+             o.games = int(*n);
+             return {};
+         }},
+        {"--screenshot",
+         [](Options& o, const std::string& v) -> std::string {
+             if (!endsWithPng(v)) return "expected a file name ending in .png";
+             o.screenshot = v;
+             return {};
+         }},
+        {"--dump",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "expected a file name";
+             o.dump = v;
+             return {};
+         }},
+    };
+    return table;
+}
+
+const std::map<std::string, bool Options::*>& flagOptions() {
+    static const std::map<std::string, bool Options::*> table = {
+        {"--headless", &Options::headless},
+        {"--sound", &Options::sound},
+        {"--autoplay", &Options::autoplay},
+        {"--help", &Options::help},
+    };
+    return table;
+}
+
+// Options that only make sense without a window, for the message when they come alone.
+std::string firstHeadlessOnly(const Options& o) {
+    if (o.clock) return "--clock";
+    if (o.script) return "--script";
+    if (o.seconds) return "--seconds";
+    if (o.autoplay) return "--autoplay";
+    if (o.games) return "--games";
+    if (o.screenshot) return "--screenshot";
+    if (o.dump) return "--dump";
+    if (o.sound) return "--sound";
+    return {};
+}
+
+OptionsResult fail(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
+
+}  // namespace
+
+std::optional<StartScene> startSceneFromName(const std::string& name) {
+    static const std::map<std::string, StartScene> names = {{"logo", StartScene::Logo},
+                                                            {"title", StartScene::Title},
+                                                            {"intro", StartScene::Intro},
+                                                            {"gameplay", StartScene::GamePlay},
+                                                            {"demo", StartScene::Demo}};
+    const auto it = names.find(name);
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<engine::Language> languageFromCode(const std::string& code) {
+    static const std::map<std::string, engine::Language> codes = {{"en", engine::Language::English},
+                                                                  {"ko", engine::Language::Korean},
+                                                                  {"ja", engine::Language::Japanese},
+                                                                  {"ru", engine::Language::Russian}};
+    const auto it = codes.find(code);
+    if (it == codes.end()) return std::nullopt;
+    return it->second;
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& args) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) return fail("unexpected argument \"" + arg + "\"");
+
+        const auto eq = arg.find('=');
+        const std::string name = arg.substr(0, eq);
+        if (const auto flag = flagOptions().find(name); flag != flagOptions().end()) {
+            if (eq != std::string::npos) return fail(name + ": takes no value");
+            options.*(flag->second) = true;
+            continue;
+        }
+        const auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) return fail("unknown option " + name);
+
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return fail(name + ": missing value");
+        }
+        if (const std::string problem = option->second(options, value); !problem.empty())
+            return fail(name + ": " + problem + ", got \"" + value + "\"");
+    }
+
+    if (!options.headless) {
+        if (const std::string lone = firstHeadlessOnly(options); !lone.empty())
+            return fail(lone + ": only with --headless");
+    }
+    if (options.games && !options.autoplay) return fail("--games: only with --autoplay");
+    return {std::move(options), {}};
+}
+
+std::string usageText() {
+    return "usage: valcrest [--assets DIR] [--data DIR] [--lang en|ko|ja|ru] [--size WxH]\n"
+           "                [--start logo|title|intro|gameplay|demo] [--character N]\n"
+           "       valcrest --headless [same options] [--clock UNIX_SECONDS] [--script FILE]\n"
+           "                [--seconds S] [--autoplay [--games N]] [--screenshot FILE.png]\n"
+           "                [--dump FILE.json] [--sound]\n";
+}
+
+}  // namespace host

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Stage.h"
+
+namespace host {
+
+// The scene a run starts at. Demo is the engine's own showcase, not part of the game.
+enum class StartScene { Logo, Title, Intro, GamePlay, Demo };
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+// The command line, validated. Paths are kept as given (relative to the working folder).
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::filesystem::path> assets;
+    std::optional<std::filesystem::path> data;
+    std::optional<engine::Language> language;  // unset: headless runs English, the window follows the locale
+    std::optional<PixelSize> size;
+    StartScene start = StartScene::Logo;
+    int character = -1;  // -1: the stored choice
+
+    // Headless only.
+    std::optional<int64_t> clock;
+    std::optional<std::filesystem::path> script;
+    std::optional<double> seconds;
+    bool autoplay = false;
+    std::optional<int> games;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> dump;
+    bool sound = false;
+};
+
+struct OptionsResult {
+    std::optional<Options> options;
+    std::string error;  // names the offending option when options is empty
+};
+
+// args excludes the program name.
+OptionsResult parseOptions(const std::vector<std::string>& args);
+std::string usageText();
+
+std::optional<StartScene> startSceneFromName(const std::string& name);
+std::optional<engine::Language> languageFromCode(const std::string& code);
+
+}  // namespace host

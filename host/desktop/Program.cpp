@@ -1,0 +1,127 @@
+#include "host/desktop/Program.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "host/desktop/Folders.h"
+#include "host/desktop/HeadlessRunner.h"
+#include "host/desktop/Options.h"
+#include "host/desktop/Script.h"
+#include "host/desktop/Session.h"
+#include "host/desktop/WindowRunner.h"
+
+namespace host {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int complain(int status, const std::string& message) {
+    std::fprintf(stderr, "valcrest: %s\n", message.c_str());
+    return status;
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+// SDL parts that a headless run needs (audio only with --sound); nothing opens a window.
+struct SdlHeadless {
+    explicit SdlHeadless(bool sound) {
+        if (SDL_Init(sound ? SDL_INIT_AUDIO : 0) != 0)
+            engine::logWarning(std::string("SDL audio unavailable: ") + SDL_GetError());
+    }
+    ~SdlHeadless() { SDL_Quit(); }
+};
+
+int runHeadless(const Options& options, Session::Setup setup, const std::vector<ScriptLine>& script) {
+    setup.screen = options.size.value_or(PixelSize{640, 1136});
+    setup.language = options.language.value_or(engine::Language::English);
+    setup.virtualClock = true;
+    setup.clockStart = options.clock.value_or(int64_t(std::time(nullptr)));
+    setup.sound = options.sound ? Session::Sound::RecordAndPlay : Session::Sound::Record;
+    setup.openBrowser = false;
+
+    SdlHeadless sdl(options.sound);
+    Session session(setup);
+    if (!session.launch()) return complain(kFailed, "the game did not start");
+
+    HeadlessRunner runner(session, options.seconds);
+    if (options.script) {
+        const RunOutcome outcome = runner.run(script);
+        if (outcome.status != kOk)
+            return complain(outcome.status, options.script->string() + " " + outcome.message);
+    } else {
+        // Without a script: --seconds of play, or one frame so that the first scene is shown.
+        runner.runFor(options.seconds ? std::numeric_limits<int64_t>::max() : 1);
+    }
+    if (options.screenshot && !runner.screenshot(*options.screenshot))
+        return complain(kFailed, "could not write the screenshot " + options.screenshot->string());
+    if (options.dump && !runner.dump(*options.dump))
+        return complain(kFailed, "could not write the dump " + options.dump->string());
+    return kOk;
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& args) {
+    const OptionsResult parsed = parseOptions(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "valcrest: %s\n%s", parsed.error.c_str(), usageText().c_str());
+        return kUsage;
+    }
+    const Options& options = *parsed.options;
+    if (options.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return kOk;
+    }
+    if (options.autoplay) return complain(kUsage, "--autoplay: the bot is not part of this build yet");
+
+    // The whole script is checked before anything starts.
+    std::vector<ScriptLine> script;
+    if (options.script) {
+        const auto text = readFile(*options.script);
+        if (!text) return complain(kUsage, "--script: cannot read " + options.script->string());
+        ScriptResult result = parseScript(*text);
+        if (!result.ok()) return complain(kUsage, options.script->string() + " " + result.error);
+        script = std::move(result.lines);
+    }
+
+    std::error_code ec;
+    if (options.assets && !std::filesystem::is_directory(*options.assets, ec))
+        return complain(kUsage, "--assets: no folder " + options.assets->string());
+    const auto dataDir = chooseDataDir(options.data, processEnvironment());
+    if (!dataDir) return complain(kUsage, "no data folder: give --data, or set XDG_DATA_HOME or HOME");
+    std::filesystem::create_directories(*dataDir, ec);
+    if (ec) engine::logWarning("Cannot create the data folder " + dataDir->string() + ": " + ec.message());
+
+    Session::Setup setup;
+    setup.assetDir = chooseAssetDir(options.assets, executableDir(), VALCREST_BUILD_ASSET_DIR);
+    if (!std::filesystem::is_directory(setup.assetDir, ec))
+        engine::logWarning("No assets at " + setup.assetDir.string() + " (build the assets target)");
+    setup.dataDir = *dataDir;
+    setup.start = options.start;
+    setup.character = options.character;
+
+    if (options.headless) return runHeadless(options, setup, script);
+
+    setup.language = options.language.value_or(languageFromEnvironment(processEnvironment()));
+    setup.virtualClock = false;
+    setup.sound = Session::Sound::Play;
+    setup.openBrowser = true;
+    return runWindow(setup, options.size);
+}
+
+}  // namespace host

@@ -1,0 +1,105 @@
+#include "host/desktop/Session.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudio.h"
+#include "engine/base/Log.h"
+#include "game/platform/PlatformBridge.h"
+#include "host/desktop/DemoScene.h"
+#include "host/desktop/TeeAudio.h"
+
+namespace host {
+namespace {
+
+AppDelegate::FirstScene firstScene(StartScene start) {
+    switch (start) {
+        case StartScene::Title:
+            return AppDelegate::FirstScene::Title;
+        case StartScene::Intro:
+            return AppDelegate::FirstScene::Intro;
+        case StartScene::GamePlay:
+            return AppDelegate::FirstScene::GamePlay;
+        default:
+            return AppDelegate::FirstScene::Logo;
+    }
+}
+
+}  // namespace
+
+Session::Session(const Setup& setup) : _setup(setup) {
+    engine::Stage::Config config;
+    config.screenPixels = {float(setup.screen.width), float(setup.screen.height)};
+    config.assetRoots = {setup.assetDir};
+    config.dataDir = setup.dataDir;
+    config.virtualClock = setup.virtualClock;
+    config.clockStart = setup.clockStart;
+    config.language = setup.language;
+    _stage = std::make_unique<engine::Stage>(std::move(config));
+
+    engine::Stage& stage = *_stage;
+    auto recording = std::make_unique<engine::RecordingAudio>([&stage] { return stage.time(); });
+    _recording = recording.get();
+    switch (setup.sound) {
+        case Sound::Record:
+            stage.setAudio(std::move(recording));
+            break;
+        case Sound::RecordAndPlay:
+            stage.setAudio(std::make_unique<TeeAudio>(std::make_unique<engine::MixerAudio>(stage.assets()),
+                                                      std::move(recording)));
+            break;
+        case Sound::Play:
+            _recording = nullptr;
+            stage.setAudio(std::make_unique<engine::MixerAudio>(stage.assets()));
+            break;
+    }
+
+    DesktopPlatformHost::Services services;
+    services.now = [&stage] { return stage.clock().unixSeconds(); };
+    services.version = VALCREST_VERSION;
+    if (!setup.openBrowser)
+        services.openBrowser = [](const std::string& url) {
+            engine::logInfo("Headless run: not opening " + url);
+            return true;
+        };
+    _platform = std::make_shared<DesktopPlatformHost>(setup.dataDir, std::move(services));
+    PlatformBridge::installHost(_platform);
+}
+
+Session::~Session() {
+    PlatformBridge::installHost(nullptr);
+    _recording = nullptr;
+    _stage.reset();
+}
+
+bool Session::launch() {
+    if (_setup.start == StartScene::Demo) {
+        _stage->runScene(createDemoScene());
+        return true;
+    }
+    _delegate.emplace();
+    _delegate->setFirstScene(firstScene(_setup.start), _setup.character);
+    return _delegate->applicationDidFinishLaunching();
+}
+
+void Session::enterBackground() {
+    if (_background) return;
+    _background = true;
+    if (_delegate) {
+        _delegate->applicationDidEnterBackground();
+    } else {
+        _stage->stopAnimation();
+        _stage->audio().pauseMusic();
+    }
+}
+
+void Session::enterForeground() {
+    if (!_background) return;
+    _background = false;
+    if (_delegate) {
+        _delegate->applicationWillEnterForeground();
+    } else {
+        _stage->startAnimation();
+        _stage->audio().resumeMusic();
+    }
+}
+
+}  // namespace host

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/Stage.h"
+#include "engine/audio/RecordingAudio.h"
+#include "game/app/AppDelegate.h"
+#include "host/desktop/DesktopPlatformHost.h"
+#include "host/desktop/Options.h"
+#include "host/desktop/ScriptHooks.h"
+
+namespace host {
+
+// One run of the program: the stage, the game's application delegate (or the demo), the
+// desktop services and the sound log. Both the window and the headless loop drive one.
+class Session {
+  public:
+    enum class Sound { Record, Play, RecordAndPlay };
+
+    struct Setup {
+        PixelSize screen{640, 1136};
+        std::filesystem::path assetDir;
+        std::filesystem::path dataDir;
+        engine::Language language = engine::Language::English;
+        bool virtualClock = true;
+        int64_t clockStart = 0;
+        Sound sound = Sound::Record;
+        StartScene start = StartScene::Logo;
+        int character = -1;
+        bool openBrowser = false;  // false: web addresses are logged, not opened
+    };
+
+    explicit Session(const Setup& setup);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::Stage& stage() { return *_stage; }
+    DesktopPlatformHost& platform() { return *_platform; }
+    ScriptHooks& hooks() { return _hooks; }
+    // Null when sound is not recorded.
+    const engine::RecordingAudio* soundLog() const { return _recording; }
+
+    // Runs the first scene (through the game's launch sequence, or the demo).
+    bool launch();
+    // The phone's trips to the background and back; repeated calls are ignored.
+    void enterBackground();
+    void enterForeground();
+    bool inBackground() const { return _background; }
+
+  private:
+    Setup _setup;
+    std::unique_ptr<engine::Stage> _stage;
+    std::shared_ptr<DesktopPlatformHost> _platform;
+    std::optional<AppDelegate> _delegate;  // empty for the demo
+    ScriptHooks _hooks;
+    engine::RecordingAudio* _recording = nullptr;  // owned by the stage's audio
+    bool _background = false;
+};
+
+}  // namespace host

@@ -1,0 +1,162 @@
+#include "host/desktop/WindowRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/base/Log.h"
+#include "engine/render/SdlRenderer.h"
+#include "host/desktop/Letterbox.h"
+#include "host/desktop/SdlKeys.h"
+
+namespace host {
+namespace {
+
+constexpr float kLongestFrame = 1.0f / 20;
+
+struct SdlVideo {
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) == 0;
+    ~SdlVideo() { SDL_Quit(); }
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+
+// Turns window events into the stage's input and the phone's lifecycle.
+class WindowInput {
+  public:
+    WindowInput(SDL_Window* window, Session& session) : _window(window), _session(session) {}
+
+    bool closed() const { return _closed; }
+
+    void handle(const SDL_Event& e) {
+        engine::Stage& stage = _session.stage();
+        switch (e.type) {
+            case SDL_QUIT:
+                _closed = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _session.enterBackground();
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) _session.enterForeground();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT || _touching) break;
+                if (const auto p = letterbox().toDesign(pixel(e.button.x, e.button.y))) {
+                    _touching = true;
+                    stage.touchBegan(*p);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (_touching) stage.touchMoved(letterbox().toDesignClamped(pixel(e.motion.x, e.motion.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !_touching) break;
+                _touching = false;
+                stage.touchEnded(letterbox().toDesignClamped(pixel(e.button.x, e.button.y)));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (const auto key = keyFromSdl(e.key.keysym.sym)) stage.keyPressed(*key);
+                break;
+            case SDL_KEYUP:
+                if (const auto key = keyFromSdl(e.key.keysym.sym)) stage.keyReleased(*key);
+                break;
+            default:
+                break;
+        }
+    }
+
+  private:
+    static engine::Vec2 pixel(int x, int y) { return {float(x), float(y)}; }
+
+    Letterbox letterbox() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(_window, &w, &h);
+        return Letterbox::fit({float(w), float(h)}, _session.stage().getVisibleSize());
+    }
+
+    SDL_Window* _window;
+    Session& _session;
+    bool _touching = false;
+    bool _closed = false;
+};
+
+}  // namespace
+
+PixelSize fittedWindowSize(PixelSize usable) {
+    // Leave room for the title bar and the desktop's panels.
+    int height = usable.height * 9 / 10;
+    int width = height * 9 / 16;
+    if (width > usable.width * 9 / 10) {
+        width = usable.width * 9 / 10;
+        height = width * 16 / 9;
+    }
+    return {std::max(width, 90), std::max(height, 160)};
+}
+
+int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
+    SdlVideo sdl;
+    if (!sdl.ok) {
+        std::fprintf(stderr, "valcrest: cannot open a window: %s\n", SDL_GetError());
+        std::fprintf(stderr, "valcrest: without a display, run it under xvfb-run or use --headless\n");
+        return 1;
+    }
+    if (!size) {
+        SDL_Rect usable{0, 0, 1080, 1920};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        size = fittedWindowSize({usable.w, usable.h});
+    }
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("Valcrest", SDL_WINDOWPOS_CENTERED,
+                                                                       SDL_WINDOWPOS_CENTERED, size->width,
+                                                                       size->height, SDL_WINDOW_RESIZABLE));
+    if (!window) {
+        std::fprintf(stderr, "valcrest: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(window.get(), 90, 160);
+
+    setup.screen = *size;
+    Session session(setup);
+    auto renderer = engine::SdlRenderer::createForWindow(window.get(), session.stage().getVisibleSize());
+    if (!renderer) {
+        std::fprintf(stderr, "valcrest: cannot draw into the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The stage must not keep the renderer past this function, whichever way it ends.
+    struct Detach {
+        engine::Stage& stage;
+        ~Detach() { stage.setRenderer(nullptr); }
+    } detach{session.stage()};
+    session.stage().setRenderer(renderer.get());
+    if (!session.launch()) {
+        std::fprintf(stderr, "valcrest: the game did not start\n");
+        return 1;
+    }
+
+    WindowInput input(window.get(), session);
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    while (!input.closed() && !session.stage().quitRequested()) {
+        SDL_Event event;
+        // While minimised nothing is drawn: sleep until something happens.
+        if (session.inBackground() && SDL_WaitEventTimeout(&event, 250)) input.handle(event);
+        while (SDL_PollEvent(&event)) input.handle(event);
+
+        const uint64_t now = SDL_GetPerformanceCounter();
+        const float dt = std::min(float(double(now - last) / ticksPerSecond), kLongestFrame);
+        last = now;
+        session.stage().step(dt);
+
+        // Without vsync, hold the frame rate the game asked for.
+        const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        const double interval = session.stage().getAnimationInterval();
+        if (spent < interval) SDL_Delay(uint32_t((interval - spent) * 1000));
+    }
+    // Closing the window is the phone's home button: the game saves what it keeps.
+    session.enterBackground();
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,181 @@
+// Stored keys on a first run and later runs, the shared data object's character draw and
+// leaderboard submission, and what stored values the game does not expect fall back to.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/data/Store.h"
+#include "game/data/InfoData.h"
+#include "game/data/StoredKeys.h"
+#include "game/gameplay/GamePlayScene.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+TEST(FirstRun, FreshInstallHoldsExactlyTheFirstRunValues) {
+    GameHarness h;
+    h.startGame();
+    const engine::Store& s = h.store();
+    EXPECT_TRUE(s.getBool("GameFirst"));
+    EXPECT_TRUE(s.getBool("GameSecond"));
+    EXPECT_FALSE(s.getBool("TUTORIAL"));
+    EXPECT_TRUE(s.getBool("SetSound_Music"));
+    EXPECT_TRUE(s.getBool("SetSound_SFX"));
+    EXPECT_FALSE(s.getBool("NotificationQuestion"));
+    EXPECT_FALSE(s.getBool("SetNotification"));
+    EXPECT_EQ(s.getInt("Best_Score"), 0);
+    EXPECT_EQ(s.getInt("Best_Combo"), 0);
+    EXPECT_EQ(s.getInt("Chracter_Number"), 0);
+    EXPECT_EQ(s.getInt("GameCoin"), 0);
+    EXPECT_EQ(s.getString("GameTime"), "1800000000");
+    EXPECT_EQ(s.getInt("Box_Time"), 0);
+    for (int i = 0; i < 100; ++i) {
+        const std::string key = "Chracter_Open_" + std::to_string(i);
+        EXPECT_TRUE(s.has(key)) << key;
+        EXPECT_EQ(s.getBool(key), i == 0 || i == 99) << key;
+    }
+    // 13 keys, 100 character flags, and nothing else.
+    EXPECT_EQ(s.values().size(), 113u);
+
+    // Flushed: a new run of the program reads the same values from disk.
+    const engine::ValueMap written = s.values();
+    h.restartProgram();
+    EXPECT_EQ(h.store().values(), written);
+}
+
+TEST(FirstRun, LaterLaunchChangesNothing) {
+    GameHarness h;
+    h.startGame();
+    h.setStore("GameCoin", 420);
+    h.setStore("Chracter_Open_5", true);
+    const engine::ValueMap before = h.store().values();
+    h.restartProgram();
+    h.advanceClock(5000);
+    h.startGame();
+    EXPECT_EQ(h.store().values(), before);
+}
+
+TEST(FirstRun, MissingSecondMarkerRewritesOnlyTheCoinBoxClock) {
+    GameHarness h;
+    h.setStore("GameFirst", true);
+    h.setStore("GameCoin", 77);
+    h.setStore("Best_Score", 300);
+    h.setStore("Box_Time", 9000);
+    h.setStore("GameTime", "12");
+    h.advanceClock(100);
+    h.startGame();
+    EXPECT_EQ(h.store().getString("GameTime"), "1800000100");
+    EXPECT_EQ(h.store().getInt("Box_Time"), 0);
+    EXPECT_TRUE(h.store().getBool("GameSecond"));
+    EXPECT_EQ(h.store().getInt("GameCoin"), 77);
+    EXPECT_EQ(h.store().getInt("Best_Score"), 300);
+    EXPECT_FALSE(h.store().has("TUTORIAL"));
+    EXPECT_FALSE(h.store().has("Chracter_Open_0"));
+}
+
+TEST(CharacterDraw, RandomWithOnlyCharacterZeroOpenAlwaysDrawsZero) {
+    GameHarness h;
+    h.setPlayedBefore();
+    h.setStore("Chracter_Number", 99);
+    for (int second = 0; second < 20; ++second) {
+        h.setClock(1'800'000'000 + second * 7919);
+        EXPECT_EQ(InfoData::getInstance()->getIntroCharacterNumber(), 0);
+    }
+}
+
+TEST(CharacterDraw, RandomDrawsOnlyOpenCharactersAndEachOfThem) {
+    GameHarness h;
+    h.setPlayedBefore();
+    h.setStore("Chracter_Number", 99);
+    h.setStore("Chracter_Open_3", true);
+    h.setStore("Chracter_Open_7", true);
+    std::set<int> drawn;
+    for (int second = 0; second < 60; ++second) {
+        h.setClock(1'800'000'000 + second);
+        drawn.insert(InfoData::getInstance()->getIntroCharacterNumber());
+    }
+    EXPECT_EQ(drawn, (std::set<int>{0, 3, 7}));
+}
+
+TEST(CharacterDraw, TwoDrawsInOneSecondAgree) {
+    GameHarness h;
+    h.setPlayedBefore();
+    h.setStore("Chracter_Number", 99);
+    for (int i = 1; i < 15; ++i) h.setStore(StoredKeys::characterOpen(i), true);
+    for (int second = 0; second < 10; ++second) {
+        h.setClock(1'800'000'000 + second);
+        const int first = InfoData::getInstance()->getIntroCharacterNumber();
+        EXPECT_EQ(InfoData::getInstance()->getIntroCharacterNumber(), first);
+    }
+}
+
+TEST(CharacterDraw, SetCharacterNumberStoresButKeepsTheDrawnCharacter) {
+    GameHarness h;
+    h.setPlayedBefore();
+    h.setStore("Chracter_Number", 4);
+    InfoData* info = InfoData::getInstance();
+    EXPECT_EQ(info->getIntroCharacterNumber(), 4);
+    info->setCharacterNumber(9);
+    EXPECT_EQ(info->getGamePlayCharacterNumber(), 4);
+    EXPECT_EQ(h.store().getInt("Chracter_Number"), 9);
+    h.restartProgram();
+    EXPECT_EQ(h.store().getInt("Chracter_Number"), 9);  // flushed
+}
+
+TEST(Leaderboard, SubmitsOnlyTheTwoBoards) {
+    GameHarness h;
+    InfoData* info = InfoData::getInstance();
+    info->gameCenter_setScore_Leaderboard(3, 50);
+    EXPECT_TRUE(h.host().callsTo("submitScore").empty());
+    info->gameCenter_setScore_Leaderboard(0, 120);
+    info->gameCenter_setScore_Leaderboard(1, 33);
+    const auto calls = h.host().callsTo("submitScore");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{InfoData::_ANDROID_LEADERBOARDS_KEY[0], "120"}));
+    EXPECT_EQ(calls[1].args, (std::vector<std::string>{InfoData::_ANDROID_LEADERBOARDS_KEY[1], "33"}));
+    EXPECT_NE(InfoData::_ANDROID_LEADERBOARDS_KEY[0], InfoData::_ANDROID_LEADERBOARDS_KEY[1]);
+}
+
+// ---- stored values the game does not expect
+
+TEST(BadStoredValues, CharacterNumberOutsideTheCharactersPlaysCharacterZero) {
+    for (int stored : {15, 42, 98, 100, -1}) {
+        GameHarness h;
+        h.setPlayedBefore();
+        h.setStore("Chracter_Number", stored);
+        h.startGame();
+        ASSERT_NE(h.game(), nullptr);
+        EXPECT_EQ(h.game()->characterNumber(), 0) << stored;
+        EXPECT_TRUE(h.logContains("\"Chracter_Number\" " + std::to_string(stored))) << stored;
+        EXPECT_NE(h.findByPicture("CharacterNormal_0_0.png"), nullptr) << stored;
+        h.run(6);
+        EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying) << stored;
+    }
+}
+
+TEST(BadStoredValues, RandomDrawOfAnUnknownCharacterPlaysCharacterZero) {
+    GameHarness h;
+    h.setPlayedBefore();
+    h.setStore("Chracter_Number", 99);
+    h.setStore("Chracter_Open_0", false);
+    h.setStore("Chracter_Open_40", true);
+    h.startGame();
+    ASSERT_NE(h.game(), nullptr);
+    EXPECT_EQ(h.game()->characterNumber(), 0);
+    EXPECT_TRUE(h.logContains("drew 40"));
+}
+
+TEST(BadStoredValues, GameTimeThatIsNotANumberReadsAsZero) {
+    GameHarness h;
+    h.setPlayedBefore();
+    for (const char* text : {"soon", "12abc", ""}) {
+        h.setStore("GameTime", std::string(text));
+        EXPECT_EQ(StoredKeys::gameTime(), 0) << text;
+        EXPECT_TRUE(h.logContains("\"GameTime\" \"" + std::string(text) + "\"")) << text;
+    }
+    h.setStore("GameTime", "1799999000");
+    EXPECT_EQ(StoredKeys::gameTime(), 1'799'999'000L);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Runs the real program headless on small scripts, as a tester would.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "tests/host/HostTestSupport.h"
+
+using hosttest::runValcrest;
+using nlohmann::json;
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    size_t colours = 0;
+};
+
+Picture readPng(const std::filesystem::path& file) {
+    Picture p;
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return p;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    p.width = rgba->w;
+    p.height = rgba->h;
+    std::set<uint32_t> seen;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        seen.insert(row, row + rgba->w);
+    }
+    p.colours = seen.size();
+    SDL_FreeSurface(rgba);
+    return p;
+}
+
+// Every node carries the documented fields with their types; labels carry their text.
+void expectNodeShape(const json& node) {
+    ASSERT_TRUE(node.is_object());
+    for (const char* key : {"type", "name", "picture"}) EXPECT_TRUE(node[key].is_string()) << key;
+    for (const char* key : {"pos", "anchor", "size", "scale"}) {
+        ASSERT_TRUE(node[key].is_array()) << key;
+        EXPECT_EQ(node[key].size(), 2u) << key;
+    }
+    EXPECT_TRUE(node["tag"].is_number_integer());
+    EXPECT_TRUE(node["z"].is_number_integer());
+    EXPECT_TRUE(node["rotation"].is_number());
+    EXPECT_TRUE(node["opacity"].is_number_integer());
+    EXPECT_TRUE(node["visible"].is_boolean());
+    if (node["type"] == "Label" || node["type"] == "BitmapLabel") {
+        EXPECT_TRUE(node["text"].is_string());
+    }
+    ASSERT_TRUE(node["children"].is_array());
+    for (const auto& child : node["children"]) expectNodeShape(child);
+}
+
+const json* findNode(const json& node, const std::function<bool(const json&)>& match) {
+    if (match(node)) return &node;
+    for (const auto& child : node["children"])
+        if (const json* found = findNode(child, match)) return found;
+    return nullptr;
+}
+
+struct CliTest : ::testing::Test {
+    hosttest::TempDir dir;
+
+    std::vector<std::string> headless(std::vector<std::string> more) {
+        std::vector<std::string> args{
+            "--headless", "--assets",  VALCREST_TEST_ASSETS, "--data", (dir / "data").string(),
+            "--clock",    "1800000000"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    std::string script(const std::string& text) {
+        hosttest::writeText(dir / "script.txt", text);
+        return (dir / "script.txt").string();
+    }
+};
+
+TEST_F(CliTest, DemoScriptTapsTheButtonAndWritesScreenshotAndDump) {
+    const auto run = runValcrest(headless({"--start", "demo", "--script", script(R"(# the demo, end to end
+wait 1
+tap-on PauseLayer_ResumeButton_0.png
+wait 0.5
+screenshot out/demo.png   # folders are made as needed
+dump out/demo.json
+)")}),
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const Picture shot = readPng(dir / "out/demo.png");
+    EXPECT_EQ(shot.width, 640);
+    EXPECT_EQ(shot.height, 1136);
+    EXPECT_GT(shot.colours, 200u) << "a drawn scene has many colours";
+
+    const json dump = json::parse(hosttest::readText(dir / "out/demo.json"));
+    EXPECT_NEAR(dump["time"].get<double>(), 1.5 + 2.0 / 60, 0.001);
+    EXPECT_EQ(dump["clock"], 1'800'000'001);
+    EXPECT_EQ(dump["scene"], "DemoLayer");
+    EXPECT_TRUE(dump["state"].is_object());
+    EXPECT_TRUE(dump["store"].is_object());
+    ASSERT_TRUE(dump["sounds"].is_array());
+    ASSERT_FALSE(dump["sounds"].empty()) << "the button clicks";
+    EXPECT_EQ(dump["sounds"].back()["op"], "playEffect");
+    EXPECT_EQ(dump["sounds"].back()["file"], "Sound_Button.wav");
+    EXPECT_EQ(dump["tree"]["type"], "Scene");
+    expectNodeShape(dump["tree"]);
+    const json* taps = findNode(dump["tree"], [](const json& n) { return n["name"] == "taps"; });
+    ASSERT_NE(taps, nullptr);
+    EXPECT_EQ((*taps)["text"], "Taps: 1");
+}
+
+TEST_F(CliTest, RunsForSecondsAtTheGivenSizeWithoutAScript) {
+    const auto run = runValcrest(headless({"--start", "demo", "--size", "320x568", "--seconds", "0.5",
+                                           "--screenshot", "small.png", "--dump", "small.json"}),
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Picture shot = readPng(dir / "small.png");
+    EXPECT_EQ(shot.width, 320);
+    EXPECT_EQ(shot.height, 568);
+    EXPECT_GT(shot.colours, 100u);
+    EXPECT_EQ(json::parse(hosttest::readText(dir / "small.json"))["frame"], 30);
+}
+
+TEST_F(CliTest, BadOptionsExitWithStatusTwoNamingThem) {
+    for (const auto& [args, named] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--size", "12"}, "--size"},
+             {{"--bogus"}, "--bogus"},
+             {{"--headless", "--lang", "fr"}, "--lang"},
+             {{"--script", "s.txt"}, "--script"},
+             {{"--headless", "--script", "no-such-file.txt"}, "no-such-file.txt"},
+             {{"--headless", "--assets", "no-such-folder"}, "--assets"},
+         }) {
+        const auto run = runValcrest(args, dir.path());
+        EXPECT_EQ(run.status, 2) << named;
+        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CliTest, BadScriptLineStopsTheRunBeforeAnythingRuns) {
+    const auto run = runValcrest(
+        headless({"--start", "demo", "--script", script("screenshot early.png\n\nwait soon\n")}), dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("wait soon"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "early.png"));
+}
+
+TEST_F(CliTest, TapOnAnUnknownPictureStopsTheRun) {
+    const auto run = runValcrest(headless({"--start", "demo", "--script",
+                                           script("wait 0.1\ntap-on Nothing_Like_It.png\ndump late.json\n")}),
+                                 dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("line 2"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Nothing_Like_It.png"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.json"));
+}
+
+TEST_F(CliTest, DataFolderDefaultsToXdgThenHome) {
+    const std::string setCoin = script("set Coin int 7\n");
+    const std::vector<std::string> args{"--headless", "--assets", VALCREST_TEST_ASSETS, "--start", "demo",
+                                        "--script",   setCoin};
+
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    setenv("HOME", (dir / "home").c_str(), 1);
+    ASSERT_EQ(runValcrest(args, dir.path()).status, 0);
+    EXPECT_NE(hosttest::readText(dir / "xdg/valcrest/store.plist").find("Coin"), std::string::npos);
+
+    unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(runValcrest(args, dir.path()).status, 0);
+    EXPECT_NE(hosttest::readText(dir / "home/.local/share/valcrest/store.plist").find("Coin"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "Generator.h"
+#include "Sheet.h"
+#include "core/Png.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: valcrest-assetgen OUT_DIR\n"
+                 "       valcrest-assetgen --sheet KIND FILE.png [--divisor N]\n"
+                 "KIND is a picture group (blocks, stage, atlas, characters, cards, effects, bullets, hud,\n"
+                 "screens, title, fonts, particles) or name:PREFIX for the pictures whose name starts so.\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc == 2 && argv[1][0] != '-') {
+            const auto start = std::chrono::steady_clock::now();
+            assetgen::AssetSet assets;
+            assetgen::generateAll(assets);
+            if (!assets.write(argv[1])) return 1;
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("valcrest-assetgen: %zu pictures and the other assets written to %s in %.2f s\n",
+                        assets.pictures().size(), argv[1], s);
+            return 0;
+        }
+        if ((argc == 4 || argc == 6) && std::string(argv[1]) == "--sheet") {
+            int divisor = 2;
+            if (argc == 6) {
+                if (std::string(argv[4]) != "--divisor") return usage();
+                divisor = std::atoi(argv[5]);
+                if (divisor != 1 && divisor != 2 && divisor != 4) return usage();
+            }
+            assetgen::AssetSet assets;
+            assetgen::generateAll(assets);
+            assetgen::Canvas sheet;
+            const int n = assetgen::makeContactSheet(assets, argv[2], divisor, sheet);
+            if (n == 0) {
+                std::fprintf(stderr, "valcrest-assetgen: no picture of kind %s\n", argv[2]);
+                return 1;
+            }
+            if (!assetgen::savePng(sheet, argv[3])) return 1;
+            std::printf("valcrest-assetgen: %d pictures on %s\n", n, argv[3]);
+            return 0;
+        }
+        return usage();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "valcrest-assetgen: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/AssetSet.h"
+
+namespace assetgen {
+
+// Continue offer, game-over view, pause layer and options overlay.
+void makeOverlays(AssetSet& out);
+// Title screen, coin box, logo and the three title images.
+void makeTitle(AssetSet& out);
+// Character selection board and its buttons.
+void makeCharacterScreen(AssetSet& out);
+// Tutorial hand and callouts.
+void makeTutorial(AssetSet& out);
+// Caption pictures of the Russian texts.
+void makeRussianCaptions(AssetSet& out);
+
+}  // namespace assetgen

@@ -1,0 +1,64 @@
+#include <cmath>
+
+#include "Screens.h"
+#include "core/Palette.h"
+#include "core/Shade.h"
+
+namespace assetgen {
+namespace {
+
+const Color kOn{255, 255, 255};
+
+Canvas hand() {
+    // a gloved hand pointing up with its index finger (drawn at scale 3)
+    Canvas shape(16, 20);
+    shape.roundRect(5, 0, 4, 11, 2, kOn);    // index finger
+    shape.roundRect(2, 8, 12, 10, 3, kOn);   // palm and folded fingers
+    shape.roundRect(0, 9, 4, 6, 2, kOn);     // thumb
+    Canvas c(16, 20);
+    paintPart(c, shape, {pal::kWhite, {226, 226, 236}, {170, 170, 190}});
+    for (int x : {8, 11}) c.vline(x, 10, 13, Color{170, 170, 190});
+    c.hline(3, 12, 17, pal::kSky);
+    c.hline(3, 12, 18, pal::kNavy);
+    Canvas out(18, 22);
+    out.blit(c, 1, 1);
+    out.outline(pal::kOutline);
+    return out;
+}
+
+// A chunky arrow pointing along (dx, dy) in a w × h picture.
+Canvas arrow(int w, int h, double dx, double dy) {
+    Canvas shape(w, h);
+    const double len = std::hypot(dx, dy);
+    dx /= len;
+    dy /= len;
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double L = std::min(w, h) / 2.0 - 1;
+    const double nx = -dy, ny = dx;
+    const PointF tip{cx + dx * L * 1.1, cy + dy * L * 1.1};
+    const PointF headBase{cx + dx * L * 0.1, cy + dy * L * 0.1};
+    const PointF tail{cx - dx * L * 1.1, cy - dy * L * 1.1};
+    const double hw = L * 0.8, sw = L * 0.32;
+    shape.polygon({tip, {headBase.x + nx * hw, headBase.y + ny * hw}, {headBase.x + nx * sw, headBase.y + ny * sw},
+                   {tail.x + nx * sw, tail.y + ny * sw}, {tail.x - nx * sw, tail.y - ny * sw},
+                   {headBase.x - nx * sw, headBase.y - ny * sw}, {headBase.x - nx * hw, headBase.y - ny * hw}},
+                  kOn);
+    Canvas c(w + 2, h + 2);
+    Canvas body(w + 2, h + 2);
+    body.blit(shape, 1, 1);
+    paintPart(c, body, {Color{255, 250, 190}, pal::kGold, pal::kGoldDark});
+    c.outline(pal::kOutline);
+    return c;
+}
+
+}  // namespace
+
+void makeTutorial(AssetSet& out) {
+    out.addPicture("Tutorial_TAP.png", "screens", hand(), 3);
+    out.addArt("Tutorial_Top.png", "screens", arrow(14, 12, 1, -0.8));
+    out.addArt("Tutorial_Left.png", "screens", arrow(12, 13, 0, -1));
+    out.addArt("Tutorial_Right.png", "screens", arrow(14, 12, 1, 0.8));
+    out.addArt("Tutorial_Bottom.png", "screens", arrow(14, 10, -1, 0));
+}
+
+}  // namespace assetgen

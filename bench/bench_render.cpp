@@ -40,8 +40,8 @@ struct Pose {
 };
 Pose pose(int i, int frame) {
     const float t = float(frame) / 60;
-    return {std::fmod(float(i * 37) + 90 * t, float(kWidth)), std::fmod(float(i * 91) + 60 * t, float(kHeight)),
-            float(i * 7) + 180 * t};
+    return {std::fmod(float(i * 37) + 90 * t, float(kWidth)),
+            std::fmod(float(i * 91) + 60 * t, float(kHeight)), float(i * 7) + 180 * t};
 }
 
 // Argument: 1 for a pixel-art (nearest-neighbour) texture, 0 for a smooth one.
@@ -75,7 +75,8 @@ void BM_BareSdlFrame(benchmark::State& state) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     const std::vector<uint8_t> pixels = ballPixels();
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), kSide * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, state.range(0) == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -69,10 +70,14 @@ ActionManager::~ActionManager() = default;
 void ActionManager::addAction(const Ref<Action>& action, Node* target, bool paused) {
     if (!action || !target) return;
     Impl& m = *_impl;
-    // Running an action that already runs restarts it.
+    // Running an action that already runs restarts it; an action runs on one node at a time.
     if (action->getTarget()) {
         for (auto& r : m.records) {
-            if (r.alive && r.action == action) m.kill(r);
+            if (!r.alive || r.action != action) continue;
+            if (r.target != target)
+                logOnce(LogLevel::Warning,
+                        "An action already running on another node was moved; run a clone instead");
+            m.kill(r);
         }
     }
     const float used = m.updating ? std::clamp(m.used, 0.0f, m.dt) : 0.0f;

@@ -11,11 +11,11 @@ class ActionManager;
 // Taken when a composite's step begins; at(offset) marks the point `offset` seconds of the
 // composite's own time after that beginning.
 class FrameCursor {
-  public:
+public:
     FrameCursor();
     void at(double localOffset) const;
 
-  private:
+private:
     ActionManager* _manager;
     double _base = 0;
     double _scale = 1;
@@ -23,13 +23,13 @@ class FrameCursor {
 
 // Multiplies the manager's time scale while an inner action runs at a speed factor.
 class FrameScaleScope {
-  public:
+public:
     explicit FrameScaleScope(float speed);
     ~FrameScaleScope();
     FrameScaleScope(const FrameScaleScope&) = delete;
     FrameScaleScope& operator=(const FrameScaleScope&) = delete;
 
-  private:
+private:
     ActionManager* _manager;
     float _saved = 1;
 };

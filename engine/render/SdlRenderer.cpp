@@ -18,7 +18,9 @@ namespace {
 
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;  // byte order R, G, B, A like engine textures
 
-SDL_BlendMode sdlBlend(BlendMode m) { return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+SDL_BlendMode sdlBlend(BlendMode m) {
+    return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     SDL_Rect out;
@@ -82,8 +84,8 @@ struct SdlRenderer::Impl {
         if (design.width * scale > float(outW) + scale) scale = float(outW) / design.width;
         const float w = design.width * scale, h = design.height * scale;
         offset = {std::max(0.0f, (float(outW) - w) / 2), std::max(0.0f, (float(outH) - h) / 2)};
-        content = {int(std::lround(offset.x)), int(std::lround(offset.y)), std::min(outW, int(std::lround(w))),
-                   std::min(outH, int(std::lround(h)))};
+        content = {int(std::lround(offset.x)), int(std::lround(offset.y)),
+                   std::min(outW, int(std::lround(w))), std::min(outH, int(std::lround(h)))};
         letterboxed = content.x > 0 || content.y > 0 || content.w < outW || content.h < outH;
     }
 
@@ -125,12 +127,12 @@ struct SdlRenderer::Impl {
         }
         if (fresh) {
             device.owner = texture.lifetime();
-            device.texture =
-                SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+            device.texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                               texture.width(), texture.height());
             if (!device.texture) {
-                logOnce(LogLevel::Error, format("Cannot make a device texture for %s (%d x %d): %s",
-                                                texture.name().c_str(), texture.width(), texture.height(),
-                                                SDL_GetError()));
+                logOnce(LogLevel::Error,
+                        format("Cannot make a device texture for %s (%d x %d): %s", texture.name().c_str(),
+                               texture.width(), texture.height(), SDL_GetError()));
                 textures.erase(it);
                 return nullptr;
             }
@@ -139,7 +141,8 @@ struct SdlRenderer::Impl {
         if (device.version != texture.version()) {
             if (device.texture == batchTexture) flush();
             SDL_UpdateTexture(device.texture, nullptr, texture.pixels().data(), texture.width() * 4);
-            SDL_SetTextureScaleMode(device.texture, texture.isAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureScaleMode(device.texture,
+                                    texture.isAliased() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
             device.version = texture.version();
         }
         return device.texture;
@@ -176,7 +179,8 @@ struct SdlRenderer::Impl {
 
     // One textured rectangle as a copy: the texture's sub-rectangle, turned and mirrored onto
     // the quad. False when the quad is no rectangle (skewed) and must go as triangles.
-    bool copy(SDL_Texture* texture, const Texture& source, const Vertex (&quad)[4], Color4B tint, BlendMode blend) {
+    bool copy(SDL_Texture* texture, const Texture& source, const Vertex (&quad)[4], Color4B tint,
+              BlendMode blend) {
         float u0 = quad[0].uv.x, u1 = u0, v0 = quad[0].uv.y, v1 = v0;
         for (const Vertex& q : quad) {
             u0 = std::min(u0, q.uv.x), u1 = std::max(u1, q.uv.x);
@@ -374,7 +378,9 @@ void SdlRenderer::popClip() {
     m.applyClip();
 }
 
-unsigned SdlRenderer::quadsThisFrame() const { return _impl->quads; }
+unsigned SdlRenderer::quadsThisFrame() const {
+    return _impl->quads;
+}
 
 std::vector<uint8_t> SdlRenderer::readPixels(int& width, int& height) const {
     Impl& m = *_impl;
@@ -391,8 +397,8 @@ std::vector<uint8_t> SdlRenderer::readPixels(int& width, int& height) const {
     std::vector<uint8_t> out(row * size_t(height));
     SDL_LockSurface(m.surface);
     for (int y = 0; y < height; ++y)
-        std::memcpy(out.data() + row * size_t(y), static_cast<const uint8_t*>(m.surface->pixels) + y * m.surface->pitch,
-                    row);
+        std::memcpy(out.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(m.surface->pixels) + y * m.surface->pitch, row);
     SDL_UnlockSurface(m.surface);
     return out;
 }

@@ -9,7 +9,9 @@ ColorLayer::ColorLayer(Color4B color) {
     setOpacity(color.a);
 }
 
-Ref<ColorLayer> ColorLayer::create(Color4B color) { return make<ColorLayer>(color); }
+Ref<ColorLayer> ColorLayer::create(Color4B color) {
+    return make<ColorLayer>(color);
+}
 
 Ref<ColorLayer> ColorLayer::create(Color4B color, float width, float height) {
     auto layer = make<ColorLayer>(color);

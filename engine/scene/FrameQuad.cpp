@@ -8,7 +8,8 @@ namespace engine {
 std::optional<FrameQuad> FrameQuad::of(const SpriteFrame& frame, bool flipX, bool flipY) {
     const Texture* texture = frame.texture().get();
     const Rect r = frame.rect();
-    if (!texture || texture->width() <= 0 || texture->height() <= 0 || r.size.width <= 0 || r.size.height <= 0)
+    if (!texture || texture->width() <= 0 || texture->height() <= 0 || r.size.width <= 0 ||
+        r.size.height <= 0)
         return std::nullopt;
 
     const Size full = frame.originalSize();
@@ -62,7 +63,9 @@ std::optional<FrameQuad> FrameQuad::clippedTo(const Rect& area) const {
     const Vec2 base = corner[0].uv;
     const Vec2 alongX = corner[1].uv - base, alongY = corner[2].uv - base;
     const float w = maxX() - minX(), h = maxY() - minY();
-    auto uvAt = [&](float x, float y) { return base + alongX * ((x - minX()) / w) + alongY * ((y - minY()) / h); };
+    auto uvAt = [&](float x, float y) {
+        return base + alongX * ((x - minX()) / w) + alongY * ((y - minY()) / h);
+    };
 
     FrameQuad q;
     const Vec2 pos[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};

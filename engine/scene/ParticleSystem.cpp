@@ -19,7 +19,9 @@ namespace {
 constexpr unsigned kParticleLimit = 20000;
 constexpr int kGlOne = 1;
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180;
+}
 
 Color4F readColor(const Value& root, const char* prefix) {
     const std::string p(prefix);
@@ -61,7 +63,8 @@ bool ParticleSystem::load(const std::string& plistFile) {
 
     const float maxParticles = f("maxParticles");
     if (!(maxParticles >= 0) || maxParticles > float(kParticleLimit)) {
-        logError(format("Particle file %s: maxParticles %g is out of range", plistFile.c_str(), double(maxParticles)));
+        logError(format("Particle file %s: maxParticles %g is out of range", plistFile.c_str(),
+                        double(maxParticles)));
         return false;
     }
     _maxParticles = unsigned(maxParticles);
@@ -103,8 +106,9 @@ bool ParticleSystem::load(const std::string& plistFile) {
 
     _additive = root["blendFuncDestination"].asInt() == kGlOne;
 
-    const float numbers[] = {_duration, _life, _lifeVar, _angle, _angleVar, _posVar.x, _posVar.y, _startSize,
-                             _startSizeVar, _endSize, _endSizeVar, _gravity.x, _gravity.y, _speed, _speedVar,
+    const float numbers[] = {_duration,    _life,      _lifeVar,        _angle,        _angleVar,
+                             _posVar.x,    _posVar.y,  _startSize,      _startSizeVar, _endSize,
+                             _endSizeVar,  _gravity.x, _gravity.y,      _speed,        _speedVar,
                              _startRadius, _endRadius, _rotatePerSecond};
     if (!std::all_of(std::begin(numbers), std::end(numbers), [](float v) { return std::isfinite(v); })) {
         logError(format("Particle file %s has a value that is not a number", plistFile.c_str()));
@@ -120,7 +124,8 @@ bool ParticleSystem::load(const std::string& plistFile) {
     }
     if (!_texture && !root["textureImageData"].asString().empty())
         logOnce(LogLevel::Warning,
-                format("Particle file %s: embedded picture data is not read; drawing plain squares", plistFile.c_str()));
+                format("Particle file %s: embedded picture data is not read; drawing plain squares",
+                       plistFile.c_str()));
     return true;
 }
 
@@ -152,8 +157,9 @@ void ParticleSystem::emit() {
     p.start = p.pos;
 
     auto color = [&](Color4F base, Color4F var) {
-        return Color4F{std::clamp(vary(base.r, var.r), 0.0f, 1.0f), std::clamp(vary(base.g, var.g), 0.0f, 1.0f),
-                       std::clamp(vary(base.b, var.b), 0.0f, 1.0f), std::clamp(vary(base.a, var.a), 0.0f, 1.0f)};
+        return Color4F{
+            std::clamp(vary(base.r, var.r), 0.0f, 1.0f), std::clamp(vary(base.g, var.g), 0.0f, 1.0f),
+            std::clamp(vary(base.b, var.b), 0.0f, 1.0f), std::clamp(vary(base.a, var.a), 0.0f, 1.0f)};
     };
     const Color4F from = color(_startColor, _startColorVar), to = color(_endColor, _endColorVar);
     const float t = p.timeToLive;
@@ -238,7 +244,9 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const float half = p.size / 2;
         // Spin is clockwise on screen like node rotation.
         const float c = std::cos(radians(p.rotation)), s = std::sin(radians(p.rotation));
-        auto corner = [&](float x, float y) { return nodeToWorld.apply(p.pos + Vec2{x * c + y * s, -x * s + y * c}); };
+        auto corner = [&](float x, float y) {
+            return nodeToWorld.apply(p.pos + Vec2{x * c + y * s, -x * s + y * c});
+        };
         const Color4B color(toByte(p.color.r, tint.r), toByte(p.color.g, tint.g), toByte(p.color.b, tint.b),
                             toByte(p.color.a, opacity));
         if (_texture) {
@@ -248,7 +256,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
                                     {corner(half, half), {1, 0}}};
             renderer.drawQuad(_texture.get(), quad, color, blend);
         } else {
-            const Vec2 quad[4] = {corner(-half, -half), corner(half, -half), corner(-half, half), corner(half, half)};
+            const Vec2 quad[4] = {corner(-half, -half), corner(half, -half), corner(-half, half),
+                                  corner(half, half)};
             renderer.drawSolid(quad, color, blend);
         }
     }

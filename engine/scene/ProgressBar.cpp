@@ -9,8 +9,12 @@ namespace engine {
 
 namespace {
 
-uint8_t mul(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
-float unit(float v) { return std::clamp(v, 0.0f, 1.0f); }
+uint8_t mul(uint8_t a, uint8_t b) {
+    return uint8_t((unsigned(a) * unsigned(b) + 127) / 255);
+}
+float unit(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -22,9 +26,13 @@ Ref<ProgressBar> ProgressBar::create(const Ref<Sprite>& sprite) {
     return bar;
 }
 
-std::string ProgressBar::pictureName() const { return _sprite ? _sprite->pictureName() : std::string(); }
+std::string ProgressBar::pictureName() const {
+    return _sprite ? _sprite->pictureName() : std::string();
+}
 
-void ProgressBar::setPercentage(float p) { _percent = std::clamp(p, 0.0f, 100.0f); }
+void ProgressBar::setPercentage(float p) {
+    _percent = std::clamp(p, 0.0f, 100.0f);
+}
 
 void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!_sprite || !_sprite->getSpriteFrame() || _percent <= 0) return;
@@ -37,8 +45,9 @@ void ProgressBar::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const float shareX = unit(_rate.x) * p + (1 - unit(_rate.x));
     const float shareY = unit(_rate.y) * p + (1 - unit(_rate.y));
     const Size size = getContentSize();
-    const Rect shown(unit(_midpoint.x) * (1 - shareX) * size.width, unit(_midpoint.y) * (1 - shareY) * size.height,
-                     shareX * size.width, shareY * size.height);
+    const Rect shown(unit(_midpoint.x) * (1 - shareX) * size.width,
+                     unit(_midpoint.y) * (1 - shareY) * size.height, shareX * size.width,
+                     shareY * size.height);
     const auto part = quad->clippedTo(shown);
     if (!part) return;
 

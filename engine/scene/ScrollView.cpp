@@ -20,7 +20,7 @@ constexpr float kBounceSeconds = 0.15f;  // back inside the bounds
 
 // Moves the content of a scroll view to an offset over a time.
 class ContentMove : public ActionInterval {
-  public:
+public:
     ContentMove(float duration, Vec2 to, std::function<Vec2()> get, std::function<void(Vec2)> set)
         : ActionInterval(duration), _to(to), _get(std::move(get)), _set(std::move(set)) {}
 
@@ -33,7 +33,7 @@ class ContentMove : public ActionInterval {
         return make<ContentMove>(_duration, _to, _get, _set);
     }
 
-  private:
+private:
     Vec2 _from, _to;
     std::function<Vec2()> _get;
     std::function<void(Vec2)> _set;

@@ -19,9 +19,13 @@ Stage* stageFor(const std::string& what) {
 
 }  // namespace
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-Ref<Sprite> Sprite::create() { return make<Sprite>(); }
+Ref<Sprite> Sprite::create() {
+    return make<Sprite>();
+}
 
 Ref<Sprite> Sprite::create(const std::string& pictureFile) {
     auto sprite = make<Sprite>();
@@ -92,7 +96,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!quad) return;
     Vertex world[4];
     quad->toWorld(nodeToWorld, world);
-    renderer.drawQuad(_frame->texture().get(), world, Color4B(getDisplayedColor(), getDisplayedOpacity()), _blend);
+    renderer.drawQuad(_frame->texture().get(), world, Color4B(getDisplayedColor(), getDisplayedOpacity()),
+                      _blend);
 }
 
 }  // namespace engine

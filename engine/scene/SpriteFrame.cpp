@@ -6,7 +6,8 @@ Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect) {
     return create(std::move(texture), rect, false, {}, rect.size);
 }
 
-Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize) {
+Ref<SpriteFrame> SpriteFrame::create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset,
+                                     Size originalSize) {
     auto frame = make<SpriteFrame>();
     frame->_texture = std::move(texture);
     frame->_rect = rect;

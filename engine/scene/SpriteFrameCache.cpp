@@ -29,7 +29,8 @@ std::optional<FrameData> readFormat0(const Value& entry) {
     for (const char* key : {"x", "y", "width", "height"})
         if (entry[key].isNull()) return std::nullopt;
     FrameData f;
-    f.rect = {entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(), entry["height"].asFloat()};
+    f.rect = {entry["x"].asFloat(), entry["y"].asFloat(), entry["width"].asFloat(),
+              entry["height"].asFloat()};
     f.offset = {entry["offsetX"].asFloat(), entry["offsetY"].asFloat()};
     f.original = {std::fabs(entry["originalWidth"].asFloat()), std::fabs(entry["originalHeight"].asFloat())};
     return f;
@@ -109,15 +110,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     if (beside != textureName && _assets.find(beside)) textureName = beside;
     const Ref<Texture> texture = _textures.get(textureName);
     if (!texture) {
-        logError(format("Sprite sheet %s: picture %s cannot be loaded", plistName.c_str(), textureName.c_str()));
+        logError(
+            format("Sprite sheet %s: picture %s cannot be loaded", plistName.c_str(), textureName.c_str()));
         return false;
     }
 
     bool ok = true;
     for (const auto& [name, entry] : frames.asValueMap()) {
         auto data = entry.type() != Value::Type::Map ? std::nullopt
-                    : fmt == 0                         ? readFormat0(entry)
-                                                       : readStringFormat(entry, fmt);
+                    : fmt == 0                       ? readFormat0(entry)
+                                                     : readStringFormat(entry, fmt);
         if (data && data->original.width == 0 && data->original.height == 0) data->original = data->rect.size;
         if (!data || !fitsTexture(*data, *texture)) {
             logError(format("Sprite sheet %s: frame %s is malformed", plistName.c_str(), name.c_str()));

@@ -36,8 +36,8 @@ Ref<Texture> Texture::fromPngFile(const std::string& path, std::string name) {
     std::vector<uint8_t> pixels(row * size_t(rgba->h));
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + row * size_t(y), static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                    row);
+        std::memcpy(pixels.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
     SDL_UnlockSurface(rgba);
     auto texture = make<Texture>(rgba->w, rgba->h, std::move(pixels), name.empty() ? path : std::move(name));
     SDL_FreeSurface(rgba);

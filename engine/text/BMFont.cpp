@@ -51,7 +51,7 @@ std::string_view splitLine(std::string_view line, std::vector<Pair>& pairs) {
 }
 
 class Fields {
-public:
+  public:
     explicit Fields(const std::vector<Pair>& pairs) : _pairs(pairs) {}
 
     const std::string_view* find(std::string_view key) const {
@@ -71,7 +71,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const std::vector<Pair>& _pairs;
 };
 
@@ -128,7 +128,8 @@ std::optional<BMFont> parseBMFont(std::string_view text, std::string* error) {
         } else if (tag == "page") {
             long id = -1;
             const std::string_view* file = f.find("file");
-            if (!f.number("id", id, kPageLimit) || id < 0 || !file || file->empty()) return bad("bad page line");
+            if (!f.number("id", id, kPageLimit) || id < 0 || !file || file->empty())
+                return bad("bad page line");
             font.pages[int(id)] = std::string(*file);
         } else if (tag == "char") {
             long id = -1, x = 0, y = 0, w = 0, h = 0, xo = 0, yo = 0, adv = 0, page = 0;
@@ -137,7 +138,8 @@ std::optional<BMFont> parseBMFont(std::string_view text, std::string* error) {
                 !f.number("yoffset", yo) || !f.number("xadvance", adv) || !f.number("page", page, kPageLimit))
                 return bad("bad char line");
             if (x < 0 || y < 0 || w < 0 || h < 0) return bad("negative glyph rectangle");
-            font.glyphs[char32_t(id)] = {int(x), int(y), int(w), int(h), int(xo), int(yo), int(adv), int(page)};
+            font.glyphs[char32_t(id)] = {int(x),  int(y),  int(w),   int(h),
+                                         int(xo), int(yo), int(adv), int(page)};
         } else if (tag == "kerning") {
             long first = -1, second = -1, amount = 0;
             if (!f.number("first", first, 0x10FFFF) || !f.number("second", second, 0x10FFFF) ||

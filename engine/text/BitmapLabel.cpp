@@ -48,7 +48,9 @@ void BitmapLabel::setBlendMode(BlendMode m) {
     for (auto& letter : _letters) letter->setBlendMode(m);
 }
 
-int BitmapLabel::getStringLength() const { return int(decodeUtf8(_text).size()); }
+int BitmapLabel::getStringLength() const {
+    return int(decodeUtf8(_text).size());
+}
 
 Sprite* BitmapLabel::getLetter(int index) {
     if (index < 0 || size_t(index) >= _letters.size()) return nullptr;
@@ -99,23 +101,24 @@ void BitmapLabel::relayout(bool freshLetters) {
         const float spare = width - layout.lines[line].width;
         const float lineLeft = _align == TextHAlignment::Center  ? spare / 2
                                : _align == TextHAlignment::Right ? spare
-                                                                  : 0;
+                                                                 : 0;
         const float left = lineLeft + layout.penX[i];
         const float lineTop = height - lineHeight * float(line);
 
         Ref<Sprite> letter = adding ? Sprite::create() : _letters[i];
         const BMFont::Glyph* g = font->glyph(letters[i]);
         const Texture* page = g ? pages[g->page].get() : nullptr;
-        const bool drawable = g && page && g->width > 0 && g->height > 0 && g->x + g->width <= page->width() &&
-                              g->y + g->height <= page->height();
+        const bool drawable = g && page && g->width > 0 && g->height > 0 &&
+                              g->x + g->width <= page->width() && g->y + g->height <= page->height();
         if (drawable) {
-            letter->setSpriteFrame(SpriteFrame::create(pages[g->page], Rect(float(g->x), float(g->y), float(g->width),
-                                                                            float(g->height))));
+            letter->setSpriteFrame(SpriteFrame::create(
+                pages[g->page], Rect(float(g->x), float(g->y), float(g->width), float(g->height))));
             letter->setPosition(left + float(g->xoffset) + float(g->width) / 2,
                                 lineTop - float(g->yoffset) - float(g->height) / 2);
         } else {
             if (!g && letters[i] != U'\n')
-                logOnce(LogLevel::Warning, format("Bitmap font %s has no letter U+%04X", _fnt.c_str(), unsigned(letters[i])));
+                logOnce(LogLevel::Warning,
+                        format("Bitmap font %s has no letter U+%04X", _fnt.c_str(), unsigned(letters[i])));
             letter->setSpriteFrame(Ref<SpriteFrame>());
             letter->setPosition(left + advance[i] / 2, lineTop - lineHeight / 2);
         }

@@ -19,12 +19,15 @@ namespace {
 
 constexpr const char* kAliasTable = "fonts/fonts.plist";
 
-uint32_t packed(Color4B c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
+uint32_t packed(Color4B c) {
+    return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+}
 
 // Renders one glyph as RGBA32 (owned by the caller), or null.
 SDL_Surface* renderGlyph(TTF_Font* font, char32_t c, Color4B color, bool aliased) {
     const SDL_Color sdl{color.r, color.g, color.b, color.a};
-    SDL_Surface* raw = aliased ? TTF_RenderGlyph32_Solid(font, c, sdl) : TTF_RenderGlyph32_Blended(font, c, sdl);
+    SDL_Surface* raw =
+        aliased ? TTF_RenderGlyph32_Solid(font, c, sdl) : TTF_RenderGlyph32_Blended(font, c, sdl);
     if (!raw) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
@@ -40,7 +43,9 @@ SDL_Surface* renderGlyph(TTF_Font* font, char32_t c, Color4B color, bool aliased
     return rgba;
 }
 
-bool drawsNothing(char32_t c) { return c < 0x20 || c == U' ' || c == 0xA0 || c == 0x3000 || c == 0x7F; }
+bool drawsNothing(char32_t c) {
+    return c < 0x20 || c == U' ' || c == 0xA0 || c == 0x3000 || c == 0x7F;
+}
 
 }  // namespace
 
@@ -48,11 +53,17 @@ bool drawsNothing(char32_t c) { return c < 0x20 || c == U' ' || c == 0xA0 || c =
 
 Font::Font(TTF_Font* font, std::string label) : _font(font), _label(std::move(label)) {}
 
-Font::~Font() { TTF_CloseFont(_font); }
+Font::~Font() {
+    TTF_CloseFont(_font);
+}
 
-int Font::height() const { return TTF_FontHeight(_font); }
+int Font::height() const {
+    return TTF_FontHeight(_font);
+}
 
-int Font::lineSkip() const { return TTF_FontLineSkip(_font); }
+int Font::lineSkip() const {
+    return TTF_FontLineSkip(_font);
+}
 
 float Font::advance(char32_t c) const {
     if (c < 0x20) return 0;  // line breaks and other controls take no room
@@ -93,10 +104,11 @@ Ref<Texture> Font::glyph(char32_t c, Color4B color, int outlineWidth, Color4B ou
         std::vector<uint8_t> pixels(row * size_t(picture->h));
         SDL_LockSurface(picture);
         for (int y = 0; y < picture->h; ++y)
-            std::memcpy(pixels.data() + row * size_t(y), static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch,
-                        row);
+            std::memcpy(pixels.data() + row * size_t(y),
+                        static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch, row);
         SDL_UnlockSurface(picture);
-        texture = make<Texture>(picture->w, picture->h, std::move(pixels), format("%s U+%04X", _label.c_str(), unsigned(c)));
+        texture = make<Texture>(picture->w, picture->h, std::move(pixels),
+                                format("%s U+%04X", _label.c_str(), unsigned(c)));
         texture->setAliased(aliased);
         SDL_FreeSurface(picture);
     }

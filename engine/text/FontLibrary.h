@@ -19,7 +19,7 @@ struct BMFont;
 
 // One TrueType face at one pixel size, with its letters rendered once and kept.
 class Font {
-public:
+  public:
     Font(TTF_Font* font, std::string label);
     ~Font();
     Font(const Font&) = delete;
@@ -35,7 +35,7 @@ public:
     // rendered without smoothing and sample nearest-neighbour. Null if the letter draws nothing.
     Ref<Texture> glyph(char32_t c, Color4B color, int outlineWidth, Color4B outlineColor, bool aliased);
 
-private:
+  private:
     using Key = std::tuple<char32_t, uint32_t, int, uint32_t, bool>;
     TTF_Font* _font;
     std::string _label;
@@ -45,7 +45,7 @@ private:
 // The stage's TrueType fonts. Names resolve through the alias table "fonts/fonts.plist"
 // (name -> file in the fonts folder); a name that is not in the table is tried as a file.
 class FontLibrary {
-public:
+  public:
     explicit FontLibrary(const Assets& assets);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -60,7 +60,7 @@ public:
     // A BMFont text file by asset name, read once; null (logged once) when missing or malformed.
     std::shared_ptr<const BMFont> bitmapFont(const std::string& fntFile);
 
-private:
+  private:
     void loadAliases();
 
     const Assets& _assets;

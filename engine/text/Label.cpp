@@ -72,7 +72,9 @@ void Label::setBlendMode(BlendMode m) {
     for (auto& letter : _letters) letter->setBlendMode(m);
 }
 
-int Label::getStringLength() const { return int(decodeUtf8(_text).size()); }
+int Label::getStringLength() const {
+    return int(decodeUtf8(_text).size());
+}
 
 Sprite* Label::getLetter(int index) {
     if (index < 0 || size_t(index) >= _letters.size()) return nullptr;

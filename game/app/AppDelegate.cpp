@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Node.h"
+#include "game/app/LogoScene.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/StartupData.h"
 #include "game/data/GameAudio.h"
@@ -14,6 +15,7 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/platform/PlatformBridge.h"
+#include "game/screens/TitleScene.h"
 
 namespace {
 
@@ -72,11 +74,19 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The host owns the view and the fixed-height design resolution (Stage).
     stage.setAnimationInterval(1.0f / 60);
 
-    if (_firstScene != FirstScene::GamePlay) {
-        engine::logInfo("the logo, title and intro scenes are not built yet; starting in the gameplay scene");
+    if (_firstScene == FirstScene::Logo) {
+        stage.runScene(LogoScene::createScene());
+        return true;
     }
-    // A direct start does what the logo scene does before a game: store, data, sprite sheet.
+    // A direct start does what the logo scene does first: store, data, sprite sheet.
     StartupData::setData();
+    if (_firstScene == FirstScene::Title) {
+        stage.runScene(SceneFlow::titleScene());
+        return true;
+    }
+    if (_firstScene == FirstScene::Intro) {
+        engine::logInfo("the intro scene is not built yet; starting in the gameplay scene");
+    }
     stage.runScene(SceneFlow::gamePlaySceneAfterIntro(true, _character));
     return true;
 }
@@ -91,9 +101,7 @@ void AppDelegate::soundSetting() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Stage& stage = engine::Stage::current();
     stage.stopAnimation();
-    if (topLayerName() == "TitleScene") {
-        // The title's coin-box clock is saved here (TitleScene::coinTimeSave) once it exists.
-    }
+    if (topLayerName() == "TitleScene" && TitleScene::_main_Self) TitleScene::_main_Self->coinTimeSave();
     const engine::Store& store = stage.store();
     if (store.getBool(StoredKeys::kNotificationQuestion) && store.getBool(StoredKeys::kSetNotification)) {
         const int language = InfoData::getInstance()->getLanguageType();
@@ -111,9 +119,7 @@ void AppDelegate::applicationWillEnterForeground() {
     const std::string top = topLayerName();
     if (top == "GamePlayScene" && GamePlayScene::_gp_Self)
         GamePlayScene::_gp_Self->applicationGamePlayForegroundCheckAction();
-    if (top == "TitleScene") {
-        // The title reloads its coin-box clock here (TitleScene::coinTimeLoad) once it exists.
-    }
+    if (top == "TitleScene" && TitleScene::_main_Self) TitleScene::_main_Self->coinTimeLoad();
     if (top == "LogoScene") return;
     if (stage.store().getBool(StoredKeys::kSoundMusic)) stage.audio().resumeMusic();
 }

@@ -7,13 +7,11 @@
 #include "engine/base/Log.h"
 #include "game/data/InfoData.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/screens/TitleScene.h"
 
 namespace SceneFlow {
 
-engine::Ref<engine::Scene> titleScene() {
-    engine::logInfo("the title scene is not built yet; starting a new game instead");
-    return gamePlaySceneAfterIntro(true);
-}
+engine::Ref<engine::Scene> titleScene() { return TitleScene::createScene(); }
 
 engine::Ref<engine::Scene> gamePlaySceneAfterIntro(bool introSkipped, int character) {
     InfoData* info = InfoData::getInstance();

@@ -6,7 +6,7 @@
 // The scenes the game moves between, made in one place so that each move names its goal.
 namespace SceneFlow {
 
-// The title screen; until it exists, a new game as after a skipped intro.
+// The title screen.
 engine::Ref<engine::Scene> titleScene();
 
 // A game as after the story intro (skipped or played to its end): draws the character (or

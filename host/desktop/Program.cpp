@@ -1,7 +1,5 @@
 #include "host/desktop/Program.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -37,15 +35,6 @@ std::optional<std::string> readFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-// SDL parts that a headless run needs (audio only with --sound); nothing opens a window.
-struct SdlHeadless {
-    explicit SdlHeadless(bool sound) {
-        if (SDL_Init(sound ? SDL_INIT_AUDIO : 0) != 0)
-            engine::logWarning(std::string("SDL audio unavailable: ") + SDL_GetError());
-    }
-    ~SdlHeadless() { SDL_Quit(); }
-};
-
 int runHeadless(const Options& options, Session::Setup setup, const std::vector<ScriptLine>& script) {
     setup.screen = options.size.value_or(PixelSize{640, 1136});
     setup.language = options.language.value_or(engine::Language::English);
@@ -54,7 +43,6 @@ int runHeadless(const Options& options, Session::Setup setup, const std::vector<
     setup.sound = options.sound ? Session::Sound::RecordAndPlay : Session::Sound::Record;
     setup.openBrowser = false;
 
-    SdlHeadless sdl(options.sound);
     Session session(setup);
     if (!session.launch()) return complain(kFailed, "the game did not start");
 

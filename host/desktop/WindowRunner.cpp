@@ -15,8 +15,9 @@ namespace {
 
 constexpr float kLongestFrame = 1.0f / 20;
 
+// Sound is the audio engine's to open: a machine without a sound card still gets a window.
 struct SdlVideo {
-    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) == 0;
+    bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     ~SdlVideo() { SDL_Quit(); }
 };
 

@@ -9,7 +9,9 @@
 
 namespace assettest {
 
-std::filesystem::path assetDir() { return VALCREST_ASSET_DIR; }
+std::filesystem::path assetDir() {
+    return VALCREST_ASSET_DIR;
+}
 
 std::vector<unsigned char> readBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -92,7 +94,8 @@ std::uint8_t Image::alpha(int x, int y) const {
 
 bool Image::hasColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
     for (std::uint32_t p : px)
-        if ((p >> 24) == 255 && (p & 0xff) == r && ((p >> 8) & 0xff) == g && ((p >> 16) & 0xff) == b) return true;
+        if ((p >> 24) == 255 && (p & 0xff) == r && ((p >> 8) & 0xff) == g && ((p >> 16) & 0xff) == b)
+            return true;
     return false;
 }
 
@@ -107,7 +110,8 @@ Image loadImage(const std::filesystem::path& p) {
     img.h = rgba->h;
     img.px.resize(static_cast<size_t>(img.w) * img.h);
     for (int y = 0; y < img.h; ++y)
-        std::memcpy(&img.px[static_cast<size_t>(y) * img.w], static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch,
+        std::memcpy(&img.px[static_cast<size_t>(y) * img.w],
+                    static_cast<unsigned char*>(rgba->pixels) + y * rgba->pitch,
                     static_cast<size_t>(img.w) * 4);
     SDL_FreeSurface(rgba);
     return img;

@@ -34,14 +34,22 @@ protected:
         ASSERT_TRUE(fonts_.ok()) << "fonts/fonts.plist is missing or not a property list";
     }
 
-    plist_t character(int n) const { return child(child(data_.root(), "CharacterDatas"), "Character_" + std::to_string(n)); }
-    int count(int n, const std::string& key) const { return static_cast<int>(integerOf(child(character(n), key)).value_or(0)); }
-    std::string text(int n, const std::string& key) const { return stringOf(child(character(n), key)).value_or("?"); }
+    plist_t character(int n) const {
+        return child(child(data_.root(), "CharacterDatas"), "Character_" + std::to_string(n));
+    }
+    int count(int n, const std::string& key) const {
+        return static_cast<int>(integerOf(child(character(n), key)).value_or(0));
+    }
+    std::string text(int n, const std::string& key) const {
+        return stringOf(child(character(n), key)).value_or("?");
+    }
 
     // Names produced by one pattern of the list; empty optional when no rule knows the pattern.
     std::optional<std::vector<std::string>> expand(const std::string& pattern) const;
 
-    bool isAtlasFrame(const std::string& name) const { return child(child(atlas_.root(), "frames"), name) != nullptr; }
+    bool isAtlasFrame(const std::string& name) const {
+        return child(child(atlas_.root(), "frames"), name) != nullptr;
+    }
 
     Plist data_, atlas_, fonts_;
 };
@@ -75,25 +83,33 @@ std::optional<std::vector<std::string>> GeneratedAssets::expand(const std::strin
     withRandom.push_back(99);
 
     // patterns with two numbers: character and frame
-    if (pattern == "CharacterAttack_%d_%d.png") return perCharacter(kCharacters, counted("Attack_ImageCount"));
-    if (pattern == "CharacterNormal_%d_%d.png") return perCharacter(kCharacters, counted("Normal_ImageCount"));
+    if (pattern == "CharacterAttack_%d_%d.png")
+        return perCharacter(kCharacters, counted("Attack_ImageCount"));
+    if (pattern == "CharacterNormal_%d_%d.png")
+        return perCharacter(kCharacters, counted("Normal_ImageCount"));
     if (pattern == "CharacterRun_%d_%d.png") return perCharacter(kCharacters, counted("Run_ImageCount"));
-    if (pattern == "CharacterLayer_Ch_%d_%d.png") return perCharacter(withRandom, counted("Normal_ImageCount"));
-    if (pattern == "CharacterLayer_Ch_%d_Action_%d.png") return perCharacter(kCharacters, counted("CharacterPoseCount"));
+    if (pattern == "CharacterLayer_Ch_%d_%d.png")
+        return perCharacter(withRandom, counted("Normal_ImageCount"));
+    if (pattern == "CharacterLayer_Ch_%d_Action_%d.png")
+        return perCharacter(kCharacters, counted("CharacterPoseCount"));
     if (pattern == "GP_BreakBlock_%d_%d.png") {
         Names out;
         for (int b = 0; b < 4; ++b) {
-            const auto pieces = keysOf(child(child(data_.root(), "BlockBreakDatas"), "Block_" + std::to_string(b)));
-            for (size_t i = 0; i < pieces.size(); ++i) out.push_back(fill(pattern, {std::to_string(b), std::to_string(i)}));
+            const auto pieces =
+                keysOf(child(child(data_.root(), "BlockBreakDatas"), "Block_" + std::to_string(b)));
+            for (size_t i = 0; i < pieces.size(); ++i)
+                out.push_back(fill(pattern, {std::to_string(b), std::to_string(i)}));
         }
         return out;
     }
-    if (pattern == "GP_BreakCapsule_%d_%d.png") return perCharacter(range(0, 3), [](int) { return range(0, 2); });
+    if (pattern == "GP_BreakCapsule_%d_%d.png")
+        return perCharacter(range(0, 3), [](int) { return range(0, 2); });
 
     // one number: a character
-    for (const char* p : {"CharacterAttack_%d_0.png", "CharacterBooster_%d_0.png", "CharacterBooster_%d_1.png",
-                          "CharacterLayer_ChCopy_%d.png", "CharacterLayer_Ch_%d_Action_0.png", "CharacterNormal_%d_0.png",
-                          "CharacterRun_%d_0.png", "CharacterSpecial_%d_0.png", "CharacterStern_%d.png"})
+    for (const char* p :
+         {"CharacterAttack_%d_0.png", "CharacterBooster_%d_0.png", "CharacterBooster_%d_1.png",
+          "CharacterLayer_ChCopy_%d.png", "CharacterLayer_Ch_%d_Action_0.png", "CharacterNormal_%d_0.png",
+          "CharacterRun_%d_0.png", "CharacterSpecial_%d_0.png", "CharacterStern_%d.png"})
         if (pattern == p) return single(kCharacters);
     if (pattern == "CharacterLayer_Ch_%d_0.png") return single(withRandom);
     if (pattern == "CharacterLayer_CountryIcon_%s.png") {
@@ -203,7 +219,8 @@ TEST_F(GeneratedAssets, FramesBetweenListedEndsAndBulletsExist) {
         }
     for (int c : kCharacters)
         for (int colour = 0; colour < 4; ++colour) {
-            const std::string name = "GP_GunBullet_" + text(c, "BulletFileName") + "_" + std::to_string(colour) + ".png";
+            const std::string name =
+                "GP_GunBullet_" + text(c, "BulletFileName") + "_" + std::to_string(colour) + ".png";
             EXPECT_TRUE(std::filesystem::exists(assetDir() / name)) << "missing " << name;
         }
 }

@@ -26,13 +26,15 @@ struct Rgba {
 inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
 }
-constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 constexpr Rgba kClear{0, 0, 0, 0};
 
 // Each channel within `tolerance` (rounding in the software rasteriser).
 inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance = 2) {
-    const bool ok = std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-                    std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
+    const bool ok =
+        std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance;
     if (ok) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual << " is not within " << tolerance << " of " << expected;
 }
@@ -49,7 +51,8 @@ inline std::vector<uint8_t> pixelsOf(int w, int h, const std::function<Rgba(int 
 }
 
 // A PNG whose pixel (x, y), counted from the top left, is colorAt(x, y).
-inline void writePng(const std::filesystem::path& file, int w, int h, const std::function<Rgba(int x, int y)>& colorAt) {
+inline void writePng(const std::filesystem::path& file, int w, int h,
+                     const std::function<Rgba(int x, int y)>& colorAt) {
     const auto rgba = pixelsOf(w, h, colorAt);
     ASSERT_TRUE(engine::writePngFile(file, rgba.data(), w, h)) << file;
 }
@@ -60,7 +63,7 @@ inline engine::Ref<engine::Texture> solidTexture(int w, int h, Rgba c) {
 
 // A live stage whose only asset folder is a fresh temporary one.
 class StageFixture : public ::testing::Test {
-protected:
+  protected:
     StageFixture() {
         engine::Stage::Config config;
         config.assetRoots = {assets.path()};
@@ -72,9 +75,10 @@ protected:
 
 // An offscreen target of w x h pixels for a design of the given size (1:1 by default).
 class Canvas {
-public:
+  public:
     Canvas(int w, int h) : Canvas(w, h, {float(w), float(h)}) {}
-    Canvas(int w, int h, engine::Size design) : renderer(engine::SdlRenderer::createOffscreen(w, h, design)) {}
+    Canvas(int w, int h, engine::Size design)
+        : renderer(engine::SdlRenderer::createOffscreen(w, h, design)) {}
 
     // Draws `root` (with its own transform) over `background`, then reads the pixels back.
     void draw(engine::Node& root, engine::Color4B background = {0, 0, 0, 255}) {
@@ -99,7 +103,7 @@ public:
 
 // Keeps every quad it is asked to draw.
 class RecordingRenderer : public engine::Renderer {
-public:
+  public:
     struct Quad {
         const engine::Texture* texture;  // null for solid quads
         engine::Vertex corner[4];

@@ -58,7 +58,7 @@ class StageFixture : public ::testing::Test, protected TestStage {};
 
 // A renderer that writes down what it is asked to do, one line per call.
 class TraceRenderer : public engine::Renderer {
-  public:
+public:
     void beginFrame(engine::Color4B) override { calls.push_back("begin"); }
     void endFrame() override { calls.push_back("end"); }
     void drawQuad(const engine::Texture*, const engine::Vertex (&)[4], engine::Color4B,

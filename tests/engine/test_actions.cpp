@@ -31,7 +31,7 @@ Ref<Node> childOf(Node& parent) {
 }
 
 class ActionTest : public enginetest::StageFixture {
-  protected:
+protected:
     Ref<Node> node = childOf(*scene);
     float step(int fps) const { return 1.0f / float(fps); }
 };

@@ -17,7 +17,7 @@ struct Spec {
 };
 
 class InputTest : public enginetest::StageFixture {
-  protected:
+protected:
     // A touch listener that notes every call it gets under its name.
     Ref<EventListenerTouch> listener(const std::string& name, Spec spec = {}) {
         auto l = EventListenerTouch::create();
@@ -133,8 +133,10 @@ TEST_F(InputTest, RemovedListenerMayHoldTheLastReferenceToAListeningNode) {
         holder->onTouchBegan = [orphan](Touch&) { return false; };
     }
     events.addListenerWithFixedPriority(holder, 1);
-    events.removeListener(holder.get());
-    holder.reset();
+    const EventListener* raw = holder.get();
+    holder.reset();  // the dispatcher's is the last reference
+    EXPECT_FALSE(weak.expired());
+    events.removeListener(raw);
     EXPECT_TRUE(weak.expired());
     tap({1, 1});
     EXPECT_TRUE(log.empty());

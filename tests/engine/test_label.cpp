@@ -17,7 +17,7 @@ const char* kUnifont = "/usr/share/fonts/opentype/unifont/unifont.otf";
 
 // Unifont at 16 pixels: Latin letters advance 8, a line is 16 high.
 class LabelTest : public StageFixture {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "fonts");
         std::filesystem::create_symlink(kUnifont, assets / "fonts" / "uni.otf");
@@ -42,8 +42,8 @@ TEST_F(LabelTest, OneLetterPerCodePointWithEmptySpacesAndBreaks) {
     EXPECT_EQ(l->getLetter(6), nullptr);
     EXPECT_EQ(l->getLetter(-1), nullptr);
     EXPECT_NE(l->getLetter(0)->getTexture(), nullptr);
-    EXPECT_EQ(l->getLetter(2)->getTexture(), nullptr);  // space
-    EXPECT_EQ(l->getLetter(4)->getTexture(), nullptr);  // line break
+    EXPECT_EQ(l->getLetter(2)->getTexture(), nullptr);           // space
+    EXPECT_EQ(l->getLetter(4)->getTexture(), nullptr);           // line break
     EXPECT_EQ(l->getLetter(3)->getContentSize(), Size(16, 16));  // a wide Hangul letter
     EXPECT_EQ(l->getChildrenCount(), 6u);
 }
@@ -214,8 +214,8 @@ TEST(BMFont, RejectsMalformedText) {
         "garbage without any structure",
         "page id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1\n",  // no common line
         "common lineHeight=0\npage id=0 file=\"a.png\"\n",
-        "common lineHeight=10\n",                               // no page
-        "common lineHeight=10\npage id=0\n",                    // page without a file
+        "common lineHeight=10\n",             // no page
+        "common lineHeight=10\npage id=0\n",  // page without a file
         "common lineHeight=10\npage id=0 file=\"a.png\"\nchar id=65 x=abc\n",
         "common lineHeight=10\npage id=0 file=\"a.png\"\nchar id=65 width=-3\n",
         "common lineHeight=10\npage id=0 file=\"a.png\"\nchar id=65 page=3\n",
@@ -247,9 +247,15 @@ TEST(BMFont, DamagedCopiesOfAGoodFontNeverYieldAnInconsistentFont) {
         for (int e = 0; e < edits && !text.empty(); ++e) {
             const size_t at = rng() % text.size();
             switch (rng() % 3) {
-                case 0: text[at] = alphabet[rng() % alphabet.size()]; break;
-                case 1: text.erase(at, 1 + rng() % 8); break;
-                default: text.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
+                case 0:
+                    text[at] = alphabet[rng() % alphabet.size()];
+                    break;
+                case 1:
+                    text.erase(at, 1 + rng() % 8);
+                    break;
+                default:
+                    text.insert(at, 1, alphabet[rng() % alphabet.size()]);
+                    break;
             }
         }
         const auto font = parseBMFont(text);
@@ -265,7 +271,7 @@ TEST(BMFont, DamagedCopiesOfAGoodFontNeverYieldAnInconsistentFont) {
 }
 
 class BitmapLabelTest : public StageFixture {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "fonts");
         writeBytes(assets / "fonts" / "Dot.fnt", kFnt);

@@ -15,7 +15,7 @@ namespace {
 
 // Notes its name in the trace when drawn.
 class Marker : public Node {
-  public:
+public:
     explicit Marker(std::string name) { setName(std::move(name)); }
     void draw(Renderer& r, const AffineTransform&) override {
         static_cast<TraceRenderer&>(r).note(getName());

@@ -19,20 +19,35 @@ constexpr float kFrame = 1.0f / 60;
 // one point, one every 0.1 s for 0.45 s: four in all.
 ValueMap burst() {
     return ValueMap{
-        {"emitterType", 0},        {"maxParticles", 10},        {"duration", 0.45},
-        {"particleLifespan", 1.0}, {"particleLifespanVariance", 0.0},
-        {"angle", 90.0},           {"angleVariance", 0.0},      {"speed", 100.0},
-        {"speedVariance", 0.0},    {"gravityx", 0.0},           {"gravityy", 0.0},
-        {"startParticleSize", 8.0}, {"finishParticleSize", 2.0},
-        {"startColorRed", 1.0},    {"startColorGreen", 0.5},    {"startColorBlue", 0.0},
-        {"startColorAlpha", 1.0},  {"finishColorRed", 1.0},     {"finishColorGreen", 0.5},
-        {"finishColorBlue", 0.0},  {"finishColorAlpha", 0.0},   {"blendFuncSource", 770},
-        {"blendFuncDestination", 771}, {"textureFileName", "spark.png"},
+        {"emitterType", 0},
+        {"maxParticles", 10},
+        {"duration", 0.45},
+        {"particleLifespan", 1.0},
+        {"particleLifespanVariance", 0.0},
+        {"angle", 90.0},
+        {"angleVariance", 0.0},
+        {"speed", 100.0},
+        {"speedVariance", 0.0},
+        {"gravityx", 0.0},
+        {"gravityy", 0.0},
+        {"startParticleSize", 8.0},
+        {"finishParticleSize", 2.0},
+        {"startColorRed", 1.0},
+        {"startColorGreen", 0.5},
+        {"startColorBlue", 0.0},
+        {"startColorAlpha", 1.0},
+        {"finishColorRed", 1.0},
+        {"finishColorGreen", 0.5},
+        {"finishColorBlue", 0.0},
+        {"finishColorAlpha", 0.0},
+        {"blendFuncSource", 770},
+        {"blendFuncDestination", 771},
+        {"textureFileName", "spark.png"},
     };
 }
 
 class ParticleTest : public StageFixture {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "fx");
         writePng(assets / "fx" / "spark.png", 4, 4, [](int, int) { return kWhite; });
@@ -40,7 +55,9 @@ protected:
         scene = Scene::create();
         stage->runScene(scene);
     }
-    void write(const std::string& name, const ValueMap& values) { ASSERT_TRUE(writePlistFile(assets / name, values)); }
+    void write(const std::string& name, const ValueMap& values) {
+        ASSERT_TRUE(writePlistFile(assets / name, values));
+    }
     void run(float seconds) {
         for (int frames = int(std::lround(seconds / kFrame)); frames > 0; --frames) stage->step(kFrame);
     }
@@ -122,7 +139,8 @@ TEST_F(ParticleTest, GravityModeParticlesFlyAndFade) {
     EXPECT_NEAR(oldest.tint.a, 255 * 0.65f, 5);
     EXPECT_EQ(oldest.tint.r, 255);
     EXPECT_EQ(oldest.tint.g, 128);
-    for (size_t i = 1; i < rec.quads.size(); ++i) EXPECT_LT(rec.quads[i].centre().y, rec.quads[i - 1].centre().y);
+    for (size_t i = 1; i < rec.quads.size(); ++i)
+        EXPECT_LT(rec.quads[i].centre().y, rec.quads[i - 1].centre().y);
     // Turned upside down (as bullets' sparks are), the stream goes down.
     ps->setRotation(180);
     rec.record(*ps);

@@ -39,7 +39,7 @@ TEST(SdlRenderer, QuadLandsOnPixelsWithYFlippedAndDesignScale) {
     struct Case {
         int pixelsW, pixelsH;
         Size design;
-        Rect quad;         // design units
+        Rect quad;          // design units
         Rect expectPixels;  // x, y from the bottom, w, h in pixels
     };
     const Case cases[] = {
@@ -202,7 +202,8 @@ TEST(SdlRenderer, SavedPngReadsBackTheSamePixels) {
 
 // Positive rotation turns a picture clockwise on screen: its top ends up on the right.
 TEST(SdlRenderer, PositiveRotationIsClockwiseOnScreen) {
-    auto topRedBottomBlue = make<Texture>(20, 20, pixelsOf(20, 20, [](int, int y) { return y < 10 ? kRed : kBlue; }));
+    auto topRedBottomBlue =
+        make<Texture>(20, 20, pixelsOf(20, 20, [](int, int y) { return y < 10 ? kRed : kBlue; }));
     topRedBottomBlue->setAliased(true);
     auto sprite = Sprite::createWithTexture(topRedBottomBlue);
     sprite->setPosition(50, 50);
@@ -287,7 +288,7 @@ namespace {
 // A window on SDL's dummy video driver: the window renderer is then a software one drawing
 // into the window's surface, which can be read back.
 class WindowRenderer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
@@ -329,6 +330,31 @@ TEST_F(WindowRenderer, LetterboxesToTheDesignAspect) {
         EXPECT_EQ(at(left + 228, 200), black);
         EXPECT_EQ(at(2, 200), black);
         SDL_SetWindowSize(window, 800, 400);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A rotated picture inside a parent stretched along x is no rectangle any more; it still
+// draws, as triangles.
+TEST(SdlRenderer, SkewedQuadsStillDraw) {
+    auto parent = Node::create();
+    parent->setScaleX(2);
+    for (int i = 0; i < 2; ++i) {  // two in a row share one batch
+        auto diamond = Sprite::createWithTexture(solidTexture(20, 20, kWhite));
+        diamond->setRotation(45);
+        diamond->setPosition(float(20 + 40 * i), 30);
+        parent->addChild(diamond);
+    }
+    Canvas canvas(160, 60);
+    canvas.draw(*parent);
+    const Rgba black{0, 0, 0, 255};
+    for (int cx : {40, 120}) {
+        EXPECT_EQ(canvas.at(cx, 30), kWhite) << cx;
+        EXPECT_EQ(canvas.at(cx + 25, 30), kWhite) << cx;  // stretched sideways: reaches 2 x 14
+        EXPECT_EQ(canvas.at(cx + 20, 45), black) << cx;   // the corner of its box stays empty
     }
 }
 

@@ -14,17 +14,17 @@ namespace {
 
 // Writes its per-frame updates into a shared log.
 class Ticker : public Node {
-  public:
+public:
     Ticker(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
     void update(float) override { _log.push_back(_name + " update"); }
 
-  private:
+private:
     std::vector<std::string>& _log;
     std::string _name;
 };
 
 class SchedulerTest : public enginetest::StageFixture {
-  protected:
+protected:
     Ref<Node> add(Ref<Node> n) {
         scene->addChild(n);
         return n;

@@ -27,7 +27,7 @@ struct Recorder : ScrollViewDelegate {
 };
 
 class ScrollViewTest : public enginetest::StageFixture {
-  protected:
+protected:
     ScrollViewTest() {
         content = Node::create();
         content->setContentSize({1000, 100});

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class SpriteTest : public StageFixture {
-protected:
+  protected:
     // A 32 x 32 atlas: a red 10 x 6 block at (2, 2); at (20, 0) a 4 x 2 picture with four
     // coloured quarters stored turned 90 degrees clockwise; black elsewhere.
     void writeAtlas(const std::string& name = "atlas.png") {
@@ -40,13 +40,25 @@ protected:
 // The trimmed red block: 10 x 6 of a 20 x 16 picture, its centre 1 right and 2 below the
 // picture's centre.
 const ValueMap kTrimmedFormats[] = {
-    {{"x", 2}, {"y", 2}, {"width", 10}, {"height", 6}, {"offsetX", 1}, {"offsetY", -2},
-     {"originalWidth", 20}, {"originalHeight", 16}},
+    {{"x", 2},
+     {"y", 2},
+     {"width", 10},
+     {"height", 6},
+     {"offsetX", 1},
+     {"offsetY", -2},
+     {"originalWidth", 20},
+     {"originalHeight", 16}},
     {{"frame", "{{2,2},{10,6}}"}, {"offset", "{1,-2}"}, {"sourceSize", "{20,16}"}},
-    {{"frame", "{{2,2},{10,6}}"}, {"offset", "{1,-2}"}, {"rotated", false}, {"sourceColorRect", "{{6,7},{10,6}}"},
+    {{"frame", "{{2,2},{10,6}}"},
+     {"offset", "{1,-2}"},
+     {"rotated", false},
+     {"sourceColorRect", "{{6,7},{10,6}}"},
      {"sourceSize", "{20,16}"}},
-    {{"textureRect", "{{2,2},{10,6}}"}, {"spriteOffset", "{1,-2}"}, {"textureRotated", false},
-     {"spriteSourceSize", "{20,16}"}, {"spriteSize", "{10,6}"}},
+    {{"textureRect", "{{2,2},{10,6}}"},
+     {"spriteOffset", "{1,-2}"},
+     {"textureRotated", false},
+     {"spriteSourceSize", "{20,16}"},
+     {"spriteSize", "{10,6}"}},
 };
 
 TEST_F(SpriteTest, TrimmedFrameHasUntrimmedSizeInEveryAtlasFormat) {
@@ -100,7 +112,9 @@ TEST_F(SpriteTest, RotatedFrameDrawsUpright) {
     writeAtlas();
     const ValueMap formats[] = {
         {{"frame", "{{20,0},{4,2}}"}, {"offset", "{0,0}"}, {"rotated", true}, {"sourceSize", "{4,2}"}},
-        {{"textureRect", "{{20,0},{4,2}}"}, {"spriteOffset", "{0,0}"}, {"textureRotated", true},
+        {{"textureRect", "{{20,0},{4,2}}"},
+         {"spriteOffset", "{0,0}"},
+         {"textureRotated", true},
          {"spriteSourceSize", "{4,2}"}},
     };
     for (int i = 0; i < 2; ++i) {
@@ -129,10 +143,12 @@ TEST_F(SpriteTest, MalformedSheetsFailWithALogLine) {
     writeSheet("noframes.plist", {}, 2);
     ASSERT_TRUE(writePlistFile(assets / "nodict.plist", ValueMap{{"frames", "none"}}));
     writeSheet("badrect.plist",
-               {{"bad.png", ValueMap{{"frame", "{{a,b},{1,1}}"}}}, {"good.png", ValueMap{{"frame", "{{2,2},{10,6}}"}}}},
+               {{"bad.png", ValueMap{{"frame", "{{a,b},{1,1}}"}}},
+                {"good.png", ValueMap{{"frame", "{{2,2},{10,6}}"}}}},
                2);
     writeSheet("outside.plist", {{"far.png", ValueMap{{"frame", "{{30,30},{10,10}}"}}}}, 2);
-    writeSheet("rotatedoutside.plist", {{"tall.png", ValueMap{{"frame", "{{20,0},{4,14}}"}, {"rotated", true}}}}, 2);
+    writeSheet("rotatedoutside.plist",
+               {{"tall.png", ValueMap{{"frame", "{{20,0},{4,14}}"}, {"rotated", true}}}}, 2);
     writeSheet("notexture.plist", {{"x.png", ValueMap{{"frame", "{{0,0},{1,1}}"}}}}, 2, "missing.png");
     writeSheet("format9.plist", {{"x.png", ValueMap{{"frame", "{{0,0},{1,1}}"}}}}, 9);
 
@@ -252,9 +268,9 @@ TEST_F(SpriteTest, ProgressBarShowsTheShareGrowingFromTheMidpoint) {
         std::optional<Rect> shown;  // content space of the 40 x 20 picture
     };
     const Case cases[] = {
-        {{0, 0.5f}, {1, 0}, 50, Rect(0, 0, 20, 20)},  {{1, 0.5f}, {1, 0}, 50, Rect(20, 0, 20, 20)},
+        {{0, 0.5f}, {1, 0}, 50, Rect(0, 0, 20, 20)},     {{1, 0.5f}, {1, 0}, 50, Rect(20, 0, 20, 20)},
         {{0.5f, 0.5f}, {1, 0}, 50, Rect(10, 0, 20, 20)}, {{0.5f, 0}, {0, 1}, 50, Rect(0, 0, 40, 10)},
-        {{0, 0}, {1, 1}, 25, Rect(0, 0, 10, 5)},      {{0, 0.5f}, {1, 0}, 150, Rect(0, 0, 40, 20)},
+        {{0, 0}, {1, 1}, 25, Rect(0, 0, 10, 5)},         {{0, 0.5f}, {1, 0}, 150, Rect(0, 0, 40, 20)},
         {{0, 0.5f}, {1, 0}, -10, std::nullopt},
     };
     auto picture = solidTexture(40, 20, kWhite);

@@ -34,7 +34,7 @@ TEST(StageDesignSize, FixedHeightWidthFollowsTheScreen) {
 
 // Notes the life cycle of a scene and the frame in which each step happens.
 class TracedScene : public Scene {
-  public:
+public:
     TracedScene(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
     void onEnter() override {
         Scene::onEnter();
@@ -48,15 +48,17 @@ class TracedScene : public Scene {
         static_cast<TraceRenderer&>(r).note(_name + " draw");
     }
 
-  private:
+private:
     std::vector<std::string>& _log;
     std::string _name;
 };
 
-class StageTest : public enginetest::StageFixture {
-  protected:
+// The log outlives the stage, whose end still makes the running scene exit.
+struct LogFirst {
     std::vector<std::string> log;
 };
+
+class StageTest : protected LogFirst, public enginetest::StageFixture {};
 
 TEST_F(StageTest, OneFrameRunsReplacementInputActionsUpdatesTimersThenDrawing) {
     auto next = make<TracedScene>(log, "next");

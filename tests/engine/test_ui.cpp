@@ -20,7 +20,7 @@ Ref<Sprite> picture(const std::string& name, int w = 100, int h = 40) {
 }
 
 class MenuTest : public enginetest::StageFixture {
-  protected:
+protected:
     MenuTest() {
         menu = Menu::create();
         item = Button::create(picture("b_0.png"), picture("b_1.png"), [this](Node* sender) {

@@ -11,7 +11,7 @@
 namespace {
 
 class Character : public GameTest {
-  protected:
+protected:
     engine::Sprite& sprite() { return *game().characterSprite(); }
     double attackTime() { return characterInt("Attack_ImageCount") * characterFloat("Attack_AnimationTime"); }
     double standingLoop() {
@@ -41,6 +41,7 @@ TEST_F(Character, AttackPlaysOnceThenStandsAgain) {
 
 TEST_F(Character, AStunCutsTheAttackAndItsEndCallbackNeverRuns) {
     play();
+    game().blocks().front()->setCapsuleColorNumber(game().nowBulletNumber());  // the shot breaks, no miss
     fire();
     const double stunned = h.time();
     game().setCharacterAnimationAction(GamePlayScene::Stunned);

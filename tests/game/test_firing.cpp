@@ -13,7 +13,7 @@
 namespace {
 
 class Firing : public GameTest {
-  protected:
+protected:
     // Fires and returns the new bullet once it exists.
     engine::Sprite* shoot() {
         EXPECT_TRUE(runUntil([&] { return standing(); }));
@@ -96,14 +96,18 @@ TEST_F(Firing, TheColourIsReadWhenTheBulletIsMadeNotAtTheTouch) {
     EXPECT_EQ(game().bullets().front()->getTag(), reloaded);
 }
 
-TEST_F(Firing, NoBulletWhenPlayEndsDuringTheDelay) {
+TEST_F(Firing, TheShotLeavesOnlyIfPlayIsStillOnWhenItsDelayEnds) {
     play();
-    game().stopActionByTag(GamePlayScene::kBlockAdvanceTag);
-    fire();
-    GamePlayScene::_mGameState = GamePlayScene::kDead;
-    runFor(1);
-    EXPECT_TRUE(game().bullets().empty());
+    for (const int state : {GamePlayScene::kPreparing, GamePlayScene::kDead, GamePlayScene::kPaused}) {
+        GamePlayScene::_mGameState = state;
+        game().attackBulletAction_CallFunc_0();
+        EXPECT_TRUE(game().bullets().empty()) << state;
+    }
     EXPECT_TRUE(h.sounds("Sound_Shoot.wav").empty());
+    GamePlayScene::_mGameState = GamePlayScene::kPlaying;
+    game().attackBulletAction_CallFunc_0();
+    EXPECT_EQ(game().bullets().size(), 1u);
+    EXPECT_EQ(h.sounds("Sound_Shoot.wav").size(), 1u);
 }
 
 TEST_F(Firing, OnlyTheOldestBulletAgainstTheBottomBlockOnePairAFrame) {

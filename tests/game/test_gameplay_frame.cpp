@@ -254,11 +254,9 @@ TEST_F(GamePlayFrame, LeavingRemovesBothListenersAndReplacesTheScene) {
     play();
     GamePlayScene* old = h.game();
     old->gameEndSceneChangeAction_Delegate();
-    ASSERT_NE(h.game(), old);  // the next scene exists already; it runs from the next frame
 
-    // Were the old scene still listening, Back would pause it and a touch would fire.
-    GamePlayScene::_mGameState = GamePlayScene::kPlaying;
-    GamePlayScene::_mAndroidState = 5;
+    // Were the scene still listening, Back would pause it and a touch would fire.
+    ASSERT_EQ(GamePlayScene::_mAndroidState, 5);
     h.stage().events().dispatchKeyReleased(engine::KeyCode::Back);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
     engine::Touch touch(1, {old->winSize().width * 0.75f, 600});
@@ -266,8 +264,10 @@ TEST_F(GamePlayFrame, LeavingRemovesBothListenersAndReplacesTheScene) {
     h.stage().events().dispatchTouchEnded(touch);
     EXPECT_EQ(old->characterState(), GamePlayScene::Standing);
 
+    // The title takes over at the next frame; the scene goes, and its pointer with it.
     h.frames(1);
-    EXPECT_EQ(h.stage().topLayer(), h.game());
+    EXPECT_EQ(h.stage().topLayer()->typeName(), "TitleScene");
+    EXPECT_EQ(GamePlayScene::_gp_Self, nullptr);
 }
 
 TEST_F(GamePlayFrame, InspectorShowsTheLiveGame) {

@@ -37,13 +37,13 @@ TEST(Launch, RunsTheLaunchSequenceInOrder) {
     EXPECT_EQ(effects[20].file, "Sound_GameOver.wav");
     EXPECT_EQ(effects.back().file, "Sound_Ch13_0.wav");
 
-    // Until the logo exists, the program starts in a game.
+    // The direct start goes straight into a game.
     EXPECT_EQ(h.stage().topLayer()->typeName(), "GamePlayScene");
 }
 
 TEST(Launch, ScenesNotBuiltYetFallBackToAGameWithALogLine) {
     GameHarness h;
-    h.launch(AppDelegate::FirstScene::Title);
+    h.launch(AppDelegate::FirstScene::Intro);
     h.frames(1);
     EXPECT_EQ(h.stage().topLayer()->typeName(), "GamePlayScene");
     EXPECT_TRUE(h.logContains("not built yet"));

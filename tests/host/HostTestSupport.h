@@ -18,7 +18,7 @@ namespace hosttest {
 
 // A fresh folder under the system temporary folder, removed with everything in it.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "valcrest-host-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -34,7 +34,7 @@ class TempDir {
     const std::filesystem::path& path() const { return _path; }
     std::filesystem::path operator/(const std::string& name) const { return _path / name; }
 
-  private:
+private:
     std::filesystem::path _path;
 };
 
@@ -52,8 +52,25 @@ struct ProgramRun {
     std::string out, err;
 };
 
+// This process's environment with some variables changed: "NAME=VALUE" sets one, "NAME"
+// alone removes it.
+inline std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
+    std::vector<std::string> env;
+    const auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool changed = false;
+        for (const auto& c : changes) changed = changed || nameOf(c) == nameOf(entry);
+        if (!changed) env.push_back(entry);
+    }
+    for (const auto& c : changes)
+        if (c.find('=') != std::string::npos) env.push_back(c);
+    return env;
+}
+
 // Runs the real valcrest binary in `workDir` with `args`, capturing both outputs.
-inline ProgramRun runValcrest(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+inline ProgramRun runValcrest(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                              const std::vector<std::string>& envChanges = {}) {
     const std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -65,12 +82,16 @@ inline ProgramRun runValcrest(const std::vector<std::string>& args, const std::f
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
+    std::vector<std::string> env = environmentWith(envChanges);
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
 
     // posix_spawn has no working-folder action before glibc 2.29's _np one: change here.
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(workDir);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), environ);
+    const int spawned = posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data());
     std::filesystem::current_path(previous);
     posix_spawn_file_actions_destroy(&actions);
 

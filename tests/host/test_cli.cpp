@@ -3,7 +3,6 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -166,13 +165,11 @@ TEST_F(CliTest, DataFolderDefaultsToXdgThenHome) {
     const std::vector<std::string> args{"--headless", "--assets", VALCREST_TEST_ASSETS, "--start", "demo",
                                         "--script",   setCoin};
 
-    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-    setenv("HOME", (dir / "home").c_str(), 1);
-    ASSERT_EQ(runValcrest(args, dir.path()).status, 0);
+    const std::string home = "HOME=" + (dir / "home").string();
+    ASSERT_EQ(runValcrest(args, dir.path(), {"XDG_DATA_HOME=" + (dir / "xdg").string(), home}).status, 0);
     EXPECT_NE(hosttest::readText(dir / "xdg/valcrest/store.plist").find("Coin"), std::string::npos);
 
-    unsetenv("XDG_DATA_HOME");
-    ASSERT_EQ(runValcrest(args, dir.path()).status, 0);
+    ASSERT_EQ(runValcrest(args, dir.path(), {"XDG_DATA_HOME", home}).status, 0);
     EXPECT_NE(hosttest::readText(dir / "home/.local/share/valcrest/store.plist").find("Coin"),
               std::string::npos);
 }

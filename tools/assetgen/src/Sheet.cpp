@@ -20,7 +20,8 @@ Canvas atScreenSize(const Picture& p, int divisor) {
     const int h = std::max(1, p.pixels.height() * p.screenScale / divisor);
     Canvas out(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) out.set(x, y, p.pixels.at(x * divisor / p.screenScale, y * divisor / p.screenScale));
+        for (int x = 0; x < w; ++x)
+            out.set(x, y, p.pixels.at(x * divisor / p.screenScale, y * divisor / p.screenScale));
     return out;
 }
 
@@ -65,7 +66,8 @@ int makeContactSheet(const AssetSet& assets, const std::string& kind, int diviso
         // checkerboard under each picture shows its transparent pixels
         for (int yy = 0; yy < c.pic.height(); ++yy)
             for (int xx = 0; xx < c.pic.width(); ++xx)
-                sheet.set(c.x + xx, c.y + yy, ((xx / 8 + yy / 8) % 2) ? Color{150, 150, 160} : Color{120, 120, 132});
+                sheet.set(c.x + xx, c.y + yy,
+                          ((xx / 8 + yy / 8) % 2) ? Color{150, 150, 160} : Color{120, 120, 132});
         sheet.blit(c.pic, c.x, c.y);
         font.draw(sheet, c.x, c.y + c.pic.height() + 2, c.label, pal::kWhite);
     }

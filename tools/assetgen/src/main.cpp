@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Generator.h"
+#include "Preview.h"
 #include "Sheet.h"
 #include "core/Png.h"
 
@@ -15,7 +16,9 @@ int usage() {
                  "usage: valcrest-assetgen OUT_DIR\n"
                  "       valcrest-assetgen --sheet KIND FILE.png [--divisor N]\n"
                  "KIND is a picture group (blocks, stage, atlas, characters, cards, effects, bullets, hud,\n"
-                 "screens, title, fonts, particles) or name:PREFIX for the pictures whose name starts so.\n");
+                 "screens, title, captions, fonts, particles) or name:PATTERN for the pictures whose name\n"
+                 "starts with PATTERN ('*' matches any text); scene:gameplay, scene:gameover, scene:title,\n"
+                 "scene:characters and scene:intro lay the pictures out as the game would.\n");
     return 2;
 }
 
@@ -43,7 +46,12 @@ int main(int argc, char** argv) {
             assetgen::AssetSet assets;
             assetgen::generateAll(assets);
             assetgen::Canvas sheet;
-            const int n = assetgen::makeContactSheet(assets, argv[2], divisor, sheet);
+            const std::string kind = argv[2];
+            if (kind.rfind("scene:", 0) == 0) {
+                if (!assetgen::makePreview(assets, kind, divisor, sheet)) return usage();
+                return assetgen::savePng(sheet, argv[3]) ? 0 : 1;
+            }
+            const int n = assetgen::makeContactSheet(assets, kind, divisor, sheet);
             if (n == 0) {
                 std::fprintf(stderr, "valcrest-assetgen: no picture of kind %s\n", argv[2]);
                 return 1;

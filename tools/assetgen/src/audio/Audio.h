@@ -11,6 +11,8 @@ void makeSounds(AssetSet& out);
 // The looping background tune, encoded as MP3.
 void makeMusic(AssetSet& out);
 
-inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double midiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 }  // namespace assetgen

@@ -34,11 +34,16 @@ struct ChordNotes {
 
 ChordNotes notesOf(Chord c) {
     switch (c) {
-        case Am: return {45, {57, 60, 64}};
-        case F: return {41, {53, 57, 60}};
-        case C: return {48, {55, 60, 64}};
-        case G: return {43, {55, 59, 62}};
-        case E: return {40, {56, 59, 64}};
+        case Am:
+            return {45, {57, 60, 64}};
+        case F:
+            return {41, {53, 57, 60}};
+        case C:
+            return {48, {55, 60, 64}};
+        case G:
+            return {43, {55, 59, 62}};
+        case E:
+            return {40, {56, 59, 64}};
     }
     return {45, {57, 60, 64}};
 }
@@ -59,13 +64,14 @@ std::vector<std::int16_t> composeLoop() {
             int len = 1;
             while (i + len < 8 && kLead[bar][i + len] == -1) ++len;
             const double dur = len * kBeat / 2 - 0.02;
-            s.tone(t0 + i * kBeat / 2, dur, midiHz(n), midiHz(n), Wave::Square, 0.16, lead, bar >= 8 ? 0.25 : 0.5,
-                   len >= 3 ? 5.5 : 0, 0.006);
+            s.tone(t0 + i * kBeat / 2, dur, midiHz(n), midiHz(n), Wave::Square, 0.16, lead,
+                   bar >= 8 ? 0.25 : 0.5, len >= 3 ? 5.5 : 0, 0.006);
         }
         // arpeggio in sixteenths
         for (int i = 0; i < 16; ++i) {
             const int n = ch.tones[i % 3] + ((i / 3) % 2 ? 12 : 0);
-            s.tone(t0 + i * kBeat / 4, kBeat / 4 - 0.01, midiHz(n), midiHz(n), Wave::Square, 0.05, pluck, 0.125);
+            s.tone(t0 + i * kBeat / 4, kBeat / 4 - 0.01, midiHz(n), midiHz(n), Wave::Square, 0.05, pluck,
+                   0.125);
         }
         // bass in eighths, octave jumps on the off-beats
         for (int i = 0; i < 8; ++i) {
@@ -125,6 +131,8 @@ std::vector<unsigned char> encodeMp3(const std::vector<std::int16_t>& pcm) {
 
 }  // namespace
 
-void makeMusic(AssetSet& out) { out.addFile("GamePlay_Background_BGM.mp3", encodeMp3(composeLoop())); }
+void makeMusic(AssetSet& out) {
+    out.addFile("GamePlay_Background_BGM.mp3", encodeMp3(composeLoop()));
+}
 
 }  // namespace assetgen

@@ -43,7 +43,8 @@ void explosion(Synth& s, double start, double dur, double vol) {
 
 void makeSounds(AssetSet& out) {
     // interface
-    add(out, "Sound_Button.wav", 0.07, [](Synth& s) { s.tone(0, 0.06, 880, 880, Wave::Square, 0.35, kBlip, 0.25); });
+    add(out, "Sound_Button.wav", 0.07,
+        [](Synth& s) { s.tone(0, 0.06, 880, 880, Wave::Square, 0.35, kBlip, 0.25); });
     add(out, "Sound_BackButton.wav", 0.12, [](Synth& s) {
         s.tone(0, 0.05, 784, 784, Wave::Square, 0.3, kBlip, 0.25);
         s.tone(0.05, 0.06, 523, 523, Wave::Square, 0.3, kBlip, 0.25);
@@ -67,7 +68,8 @@ void makeSounds(AssetSet& out) {
         s.tone(0, 0.06, midiHz(83), midiHz(83), Wave::Square, 0.3, kBlip, 0.5);
         s.tone(0.06, 0.17, midiHz(88), midiHz(88), Wave::Square, 0.3, {0.002, 0.1, 0.0, 0.02}, 0.5);
     });
-    add(out, "Sound_ChPopEf.wav", 0.12, [](Synth& s) { s.tone(0, 0.1, 350, 1400, Wave::Square, 0.3, kPluck, 0.25); });
+    add(out, "Sound_ChPopEf.wav", 0.12,
+        [](Synth& s) { s.tone(0, 0.1, 350, 1400, Wave::Square, 0.3, kPluck, 0.25); });
     add(out, "Sound_GatherGage.wav", 0.9, [](Synth& s) {
         s.tone(0, 0.85, 180, 1400, Wave::Square, 0.18, {0.05, 1.0, 1.0, 0.1}, 0.125, 14, 0.03);
         s.noise(0, 0.85, 800, 6000, 0.12, {0.3, 1.0, 1.0, 0.1});
@@ -106,7 +108,8 @@ void makeSounds(AssetSet& out) {
         s.tone(0, 0.1, 110, 70, Wave::Triangle, 0.45, kBlip);
         s.noise(0, 0.05, 1500, 600, 0.12, kBlip);
     });
-    add(out, "Sound_StartTime.wav", 0.2, [](Synth& s) { s.tone(0, 0.18, 880, 880, Wave::Square, 0.3, kPluck, 0.5); });
+    add(out, "Sound_StartTime.wav", 0.2,
+        [](Synth& s) { s.tone(0, 0.18, 880, 880, Wave::Square, 0.3, kPluck, 0.5); });
     add(out, "Sound_CapsuleChange.wav", 0.15, [](Synth& s) {
         s.noise(0, 0.02, 8000, 5000, 0.3, kBlip);
         s.noise(0.06, 0.03, 6000, 3000, 0.3, kBlip);
@@ -129,9 +132,10 @@ void makeSounds(AssetSet& out) {
         const int melody[] = {67, 66, 65, 64, 60};
         for (int i = 0; i < 5; ++i) {
             const double d = i == 4 ? 0.8 : 0.22;
-            s.tone(i * 0.24, d, midiHz(melody[i]), midiHz(melody[i]), Wave::Square, 0.28, i == 4 ? kHold : kPluck, 0.5,
-                   i == 4 ? 6 : 0, 0.01);
-            s.tone(i * 0.24, d, midiHz(melody[i] - 12), midiHz(melody[i] - 12), Wave::Triangle, 0.35, i == 4 ? kHold : kPluck);
+            s.tone(i * 0.24, d, midiHz(melody[i]), midiHz(melody[i]), Wave::Square, 0.28,
+                   i == 4 ? kHold : kPluck, 0.5, i == 4 ? 6 : 0, 0.01);
+            s.tone(i * 0.24, d, midiHz(melody[i] - 12), midiHz(melody[i] - 12), Wave::Triangle, 0.35,
+                   i == 4 ? kHold : kPluck);
         }
     });
 
@@ -156,7 +160,8 @@ void makeSounds(AssetSet& out) {
         s.noise(0, 0.03, 7000, 5000, 0.3, kBlip);
         s.tone(0.06, 0.2, 1000, 1000, Wave::Sine, 0.3, kPluck);
     });
-    add(out, "Sound_Ch2_1.wav", 0.12, [](Synth& s) { s.tone(0, 0.1, 1760, 1760, Wave::Square, 0.22, kBlip, 0.25); });
+    add(out, "Sound_Ch2_1.wav", 0.12,
+        [](Synth& s) { s.tone(0, 0.1, 1760, 1760, Wave::Square, 0.22, kBlip, 0.25); });
     add(out, "Sound_Ch2_2.wav", 0.5, [](Synth& s) {
         s.noise(0, 0.4, 10000, 800, 0.5, {0.001, 0.08, 0.0, 0.05});
         s.tone(0, 0.2, 900, 200, Wave::Square, 0.2, kPluck, 0.5);
@@ -204,7 +209,8 @@ void makeSounds(AssetSet& out) {
         s.noise(0, 1.05, 1200, 4000, 0.35, {0.02, 0.8, 0.6, 0.3});
         s.tone(0, 1.0, 150, 600, Wave::Square, 0.12, {0.02, 0.8, 0.6, 0.3}, 0.25);
     });
-    add(out, "Sound_Ch7_2.wav", 0.12, [](Synth& s) { s.tone(0, 0.1, 1500, 1300, Wave::Square, 0.25, kBlip, 0.5); });
+    add(out, "Sound_Ch7_2.wav", 0.12,
+        [](Synth& s) { s.tone(0, 0.1, 1500, 1300, Wave::Square, 0.25, kBlip, 0.5); });
     add(out, "Sound_Ch7_3.wav", 1.2, [](Synth& s) {
         explosion(s, 0, 1.1, 0.7);
         explosion(s, 0.12, 0.9, 0.4);

@@ -5,7 +5,8 @@
 
 namespace assetgen {
 
-Synth::Synth(int sampleRate, double seconds) : rate_(sampleRate), buf_(static_cast<size_t>(seconds * sampleRate)) {}
+Synth::Synth(int sampleRate, double seconds)
+    : rate_(sampleRate), buf_(static_cast<size_t>(seconds * sampleRate)) {}
 
 namespace {
 
@@ -24,8 +25,8 @@ double envelopeAt(const Envelope& e, double t, double dur) {
 
 }  // namespace
 
-void Synth::tone(double start, double dur, double f0, double f1, Wave wave, double volume, Envelope env, double duty,
-                 double vibratoHz, double vibratoDepth) {
+void Synth::tone(double start, double dur, double f0, double f1, Wave wave, double volume, Envelope env,
+                 double duty, double vibratoHz, double vibratoDepth) {
     const size_t s0 = static_cast<size_t>(start * rate_);
     const size_t n = static_cast<size_t>(dur * rate_);
     double phase = 0;
@@ -38,11 +39,21 @@ void Synth::tone(double start, double dur, double f0, double f1, Wave wave, doub
         phase -= std::floor(phase);
         double v = 0;
         switch (wave) {
-            case Wave::Square: v = phase < duty ? 1.0 : -1.0; break;
-            case Wave::Triangle: v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-            case Wave::Saw: v = 2 * phase - 1; break;
-            case Wave::Sine: v = std::sin(2 * M_PI * phase); break;
-            case Wave::Noise: v = 0; break;
+            case Wave::Square:
+                v = phase < duty ? 1.0 : -1.0;
+                break;
+            case Wave::Triangle:
+                v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+                break;
+            case Wave::Saw:
+                v = 2 * phase - 1;
+                break;
+            case Wave::Sine:
+                v = std::sin(2 * M_PI * phase);
+                break;
+            case Wave::Noise:
+                v = 0;
+                break;
         }
         buf_[s0 + i] += static_cast<float>(v * volume * envelopeAt(env, t, dur));
     }

@@ -59,7 +59,8 @@ Canvas randomCard(int frame) {
     for (int y = 0; y < fig.height(); ++y)
         for (int x = 0; x < fig.width(); ++x) {
             const int cx = x + shift, cy = y + (kCardH - 6) - (kGroundRow + 1);
-            if (fig.opaque(x, y) && cx > 1 && cx < kCardW - 2 && cy > 1 && cy < kCardH - 2) out.set(cx, cy, fig.at(x, y));
+            if (fig.opaque(x, y) && cx > 1 && cx < kCardW - 2 && cy > 1 && cy < kCardH - 2)
+                out.set(cx, cy, fig.at(x, y));
         }
     static const Color cycle[4] = {pal::kCapsule[0], pal::kCapsule[1], pal::kCapsule[2], pal::kCapsule[3]};
     const Canvas q = renderText("?", {cycle[frame % 4], pal::kOutline, kClear, 2, 1});
@@ -136,7 +137,8 @@ void makeCards(AssetSet& out) {
         const std::string starName = "CharacterLayer_CountryIcon_Star_a" + c.starIcon + ".png";
         if (!out.has(starName)) out.addArt(starName, "cards", starBadge(std::stoi(c.starIcon)));
     }
-    for (int f = 0; f < 4; ++f) out.addArt("CharacterLayer_Ch_99_" + std::to_string(f) + ".png", "cards", randomCard(f));
+    for (int f = 0; f < 4; ++f)
+        out.addArt("CharacterLayer_Ch_99_" + std::to_string(f) + ".png", "cards", randomCard(f));
     out.addEnlarged("CharacterLayer_CountryIcon_99.png", "cards", flag(9));
 }
 

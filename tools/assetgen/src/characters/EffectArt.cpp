@@ -98,7 +98,9 @@ Canvas flame(int w, int h, int frame, Color edge, Color mid, Color core) {
     return c;
 }
 
-void darkOutline(Canvas& c, Color base) { c.outline(darker(base, 0.55).withAlpha(255)); }
+void darkOutline(Canvas& c, Color base) {
+    c.outline(darker(base, 0.55).withAlpha(255));
+}
 
 Canvas padTo(const Canvas& pic, int w, int h) {
     Canvas out(w, h);

@@ -18,7 +18,9 @@ const Color kWhite = pal::kWhite;
 const Color kYellow{255, 226, 100};
 const Color kOrange{250, 150, 60};
 
-std::string ef(int n, int k) { return "CharacterSpecialEF_" + std::to_string(n) + "_" + std::to_string(k) + ".png"; }
+std::string ef(int n, int k) {
+    return "CharacterSpecialEF_" + std::to_string(n) + "_" + std::to_string(k) + ".png";
+}
 
 // Muzzle flash frames, anchored at their bottom centre on the muzzle.
 Canvas muzzleFlash(int frame) {
@@ -129,7 +131,8 @@ Canvas chargeOrb(int frame, int frames, Color accent, int maxSize) {
     for (int k = 0; k < 6; ++k) {
         const double a = k * M_PI / 3 + frame * 0.5;
         const double d = size / 2.0 - 1 - (size / 2.0 - r) * t * 0.6;
-        c.set(static_cast<int>(cx + std::cos(a) * d), static_cast<int>(cx + std::sin(a) * d), lighter(accent, 0.5));
+        c.set(static_cast<int>(cx + std::cos(a) * d), static_cast<int>(cx + std::sin(a) * d),
+              lighter(accent, 0.5));
     }
     c.blit(orb(static_cast<int>(r * 2), accent, lighter(accent, 0.5), kWhite), static_cast<int>(cx - r),
            static_cast<int>(cx - r));
@@ -312,7 +315,9 @@ Canvas beamSegment(int w, int h, Color accent) {
     Canvas c(w, h);
     for (int x = 0; x < w; ++x) {
         const double d = std::abs(x + 0.5 - w / 2.0) / (w / 2.0);
-        const Color col = d < 0.25 ? kWhite : (d < 0.55 ? lighter(accent, 0.5) : (d < 0.8 ? accent : accent.withAlpha(140)));
+        const Color col =
+            d < 0.25 ? kWhite
+                     : (d < 0.55 ? lighter(accent, 0.5) : (d < 0.8 ? accent : accent.withAlpha(140)));
         for (int y = 0; y < h; ++y) c.set(x, y, col);
     }
     return c;
@@ -326,7 +331,8 @@ Canvas lockRing(int frame) {
     for (int k = 0; k < 4; ++k) {
         const double a = k * M_PI / 2 + frame * 0.4;
         for (int d = 0; d < 4; ++d)
-            c.set(static_cast<int>(20 + std::cos(a) * (r - d)), static_cast<int>(20 + std::sin(a) * (r - d)), kWhite);
+            c.set(static_cast<int>(20 + std::cos(a) * (r - d)), static_cast<int>(20 + std::sin(a) * (r - d)),
+                  kWhite);
     }
     c.outline(darker(col, 0.6).withAlpha(255));
     return c;

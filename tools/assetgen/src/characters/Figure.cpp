@@ -24,7 +24,9 @@ Dir normalized(double x, double y) {
     return {x / l, y / l};
 }
 
-Ramp dim(const Ramp& r, double t) { return {darker(r.hi, t), darker(r.mid, t), darker(r.lo, t)}; }
+Ramp dim(const Ramp& r, double t) {
+    return {darker(r.hi, t), darker(r.mid, t), darker(r.lo, t)};
+}
 
 // A thick segment in y-up coordinates drawn into a fresh shape.
 Canvas limb(PointF a, PointF b, double radius) {
@@ -53,20 +55,26 @@ Canvas boxUp(int x, int y, int w, int h, int radius = 0) {
 constexpr int kHeadW = 12, kHeadH = 11;
 
 struct Body {
-    int x0, x1;       // torso columns
-    int hip;          // top row of the legs
-    int torsoTop;     // top row of the torso
-    int hx0, hy0;     // head box bottom-left (11 × 10)
-    double cx;        // body centre
+    int x0, x1;    // torso columns
+    int hip;       // top row of the legs
+    int torsoTop;  // top row of the torso
+    int hx0, hy0;  // head box bottom-left (11 × 10)
+    double cx;     // body centre
     PointF frontShoulder, backShoulder;
 };
 
 Body layout(const Look& look, const Pose& pose) {
     Body b{};
     switch (look.build) {
-        case Build::Slim: b.x0 = 17, b.x1 = 24; break;
-        case Build::Normal: b.x0 = 16, b.x1 = 25; break;
-        case Build::Heavy: b.x0 = 15, b.x1 = 26; break;
+        case Build::Slim:
+            b.x0 = 17, b.x1 = 24;
+            break;
+        case Build::Normal:
+            b.x0 = 16, b.x1 = 25;
+            break;
+        case Build::Heavy:
+            b.x0 = 15, b.x1 = 26;
+            break;
     }
     b.x0 += pose.lean;
     b.x1 += pose.lean;
@@ -349,7 +357,8 @@ void drawWeapon(Canvas& c, const Look& look, const WeaponPlacement& w) {
     for (const auto& part : look.weapon.parts) {
         Canvas s(kFigureSize, kFigureSize);
         std::vector<PointF> poly;
-        for (auto [t, o] : {std::pair{part.t0, part.o0}, {part.t1, part.o0}, {part.t1, part.o1}, {part.t0, part.o1}}) {
+        for (auto [t, o] :
+             {std::pair{part.t0, part.o0}, {part.t1, part.o0}, {part.t1, part.o1}, {part.t0, part.o1}}) {
             const PointF p = along(w, look.weapon, t, o);
             poly.push_back(up(p.x, p.y));
         }
@@ -385,7 +394,9 @@ void drawGlow(Canvas& c, PointF m, int level, Color accent) {
 
 }  // namespace
 
-void rectUp(Canvas& c, int x, int y, int w, int h, Color col) { c.rect(x, kGroundRow - (y + h - 1), w, h, col); }
+void rectUp(Canvas& c, int x, int y, int w, int h, Color col) {
+    c.rect(x, kGroundRow - (y + h - 1), w, h, col);
+}
 
 void paintShape(Canvas& dst, const Canvas& shape, const Ramp& ramp, bool line) {
     paintPart(dst, shape, ramp, line ? std::optional<Color>(pal::kOutline) : std::nullopt);
@@ -414,8 +425,10 @@ Canvas renderFigure(const Look& look, const Pose& pose, FigureInfo* info) {
     const Body b = layout(look, pose);
     const WeaponPlacement w = placeWeapon(pose, b);
     const bool weapon = !pose.noWeapon && !look.weapon.parts.empty();
-    const PointF frontHand = weapon ? along(w, look.weapon, look.weapon.gripT, -0.5) : PointF{b.x1 + 1.5, b.hip + 3.0};
-    PointF backHand = weapon ? along(w, look.weapon, look.weapon.foreT, -0.5) : PointF{b.x0 + 1.0, b.hip + 2.5};
+    const PointF frontHand =
+        weapon ? along(w, look.weapon, look.weapon.gripT, -0.5) : PointF{b.x1 + 1.5, b.hip + 3.0};
+    PointF backHand =
+        weapon ? along(w, look.weapon, look.weapon.foreT, -0.5) : PointF{b.x0 + 1.0, b.hip + 2.5};
     if (pose.armUp) backHand = {b.cx - 2 + pose.armUpX, b.hy0 + 13 + pose.armUpY};
 
     if (look.hook) look.hook(c, look, pose, false);

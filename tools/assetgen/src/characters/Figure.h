@@ -26,7 +26,21 @@ struct WeaponSpec {
     double foreT = 10;   // where the back hand holds it
 };
 
-enum class Headgear { None, Helmet, Beret, Cap, Hood, Bandana, Hardhat, VisorHelmet, CowboyHat, OfficerCap, Robot, GasMask, Headset };
+enum class Headgear {
+    None,
+    Helmet,
+    Beret,
+    Cap,
+    Hood,
+    Bandana,
+    Hardhat,
+    VisorHelmet,
+    CowboyHat,
+    OfficerCap,
+    Robot,
+    GasMask,
+    Headset
+};
 enum class Build { Slim, Normal, Heavy };
 enum class HairStyle { Short, Long, Spiky, Bald, Ponytail };
 enum class Hold { Up, Diagonal, Lowered, Overhead, Shoulder, Aside };
@@ -44,8 +58,8 @@ struct Pose {
     int glow = 0;               // 0..3 charge glow at the muzzle
     Eyes eyes = Eyes::Open;
     bool shout = false;
-    int headShift = 0;  // head wobble sideways (dizzy)
-    bool armUp = false;  // the free arm raised above the head
+    int headShift = 0;              // head wobble sideways (dizzy)
+    bool armUp = false;             // the free arm raised above the head
     double armUpX = 0, armUpY = 0;  // where the raised hand is, relative to the default
     bool noWeapon = false;
     int auraLevel = 0;  // 0 none, 1..3 glowing outline in the accent colour
@@ -76,8 +90,8 @@ struct Look {
 
 // Where things ended up in a rendered picture (art pixels, y up from the bottom edge).
 struct FigureInfo {
-    PointF muzzle;    // tip of the weapon
-    PointF headTop;   // top centre of the head
+    PointF muzzle;   // tip of the weapon
+    PointF headTop;  // top centre of the head
     PointF headCentre;
     PointF frontHand;
 };
@@ -87,9 +101,13 @@ Canvas renderFigure(const Look& look, const Pose& pose, FigureInfo* info = nullp
 
 // Helpers for hooks: convert y-up art coordinates to canvas coordinates.
 constexpr int kGroundRow = 42;  // feet stand on this row; the outline takes the row below
-inline PointF up(double x, double y) { return {x, kGroundRow + 1 - y}; }
+inline PointF up(double x, double y) {
+    return {x, kGroundRow + 1 - y};
+}
 // Fills the pixel (x, y) given in y-up pixel indices.
-inline void setUp(Canvas& c, int x, int y, Color col) { c.set(x, kGroundRow - y, col); }
+inline void setUp(Canvas& c, int x, int y, Color col) {
+    c.set(x, kGroundRow - y, col);
+}
 void rectUp(Canvas& c, int x, int y, int w, int h, Color col);  // (x, y) = bottom-left pixel
 
 // A part painted with the shared shading and a dark line against what lies behind it.

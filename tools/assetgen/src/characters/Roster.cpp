@@ -8,8 +8,12 @@
 namespace assetgen {
 namespace {
 
-Ramp R(Color c) { return rampOf(c); }
-Ramp R3(Color hi, Color mid, Color lo) { return {hi, mid, lo}; }
+Ramp R(Color c) {
+    return rampOf(c);
+}
+Ramp R3(Color hi, Color mid, Color lo) {
+    return {hi, mid, lo};
+}
 
 const Color kOn{255, 255, 255};
 
@@ -91,7 +95,9 @@ void drifterCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
     const int y = 8 - p.crouch;
     Canvas coat(kFigureSize, kFigureSize);
     coat.polygon({up(15, y + 7 + p.bob), up(21, y + 7 + p.bob), up(20, 2), up(13, 3)}, kOn);
-    paintShape(c, coat, R3(lighter(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.3)));
+    paintShape(
+        c, coat,
+        R3(lighter(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.3)));
 }
 
 void officerCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
@@ -114,8 +120,10 @@ void engineerPack(Canvas& c, const Look& look, const Pose& p, bool front) {
         // the remote in the raised hand while the device works
         if (p.special >= 4) {
             const int y = 16 + p.bob - p.crouch;
-            rectUp(c, 18 + static_cast<int>(p.armUpX), y + 13 + static_cast<int>(p.armUpY), 2, 3, pal::kSlateDark);
-            setUp(c, 18 + static_cast<int>(p.armUpX), y + 16 + static_cast<int>(p.armUpY), p.special % 2 ? pal::kCapsule[0] : look.accent);
+            rectUp(c, 18 + static_cast<int>(p.armUpX), y + 13 + static_cast<int>(p.armUpY), 2, 3,
+                   pal::kSlateDark);
+            setUp(c, 18 + static_cast<int>(p.armUpX), y + 16 + static_cast<int>(p.armUpY),
+                  p.special % 2 ? pal::kCapsule[0] : look.accent);
         }
         return;
     }
@@ -130,7 +138,8 @@ void engineerPack(Canvas& c, const Look& look, const Pose& p, bool front) {
 void psiGlow(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (!front || p.special < 2 || p.special > 5) return;
     // energy rising from the raised hand towards the orb
-    const int hx = 17 + static_cast<int>(p.armUpX), hy = 16 + p.bob - p.crouch + 14 + static_cast<int>(p.armUpY);
+    const int hx = 17 + static_cast<int>(p.armUpX),
+              hy = 16 + p.bob - p.crouch + 14 + static_cast<int>(p.armUpY);
     for (int k = 0; k < 3 + p.special; ++k)
         if ((k + p.special) % 2 == 0) setUp(c, hx + (k % 3 == 1 ? 1 : 0), hy + k, lighter(look.accent, 0.4));
 }
@@ -545,7 +554,7 @@ std::vector<CharacterSpec> makeRoster() {
         c.bulletFileName = "Drone";
         c.countryIcon = "13";
         c.starIcon = "5";
-        c.specialCount = 8;
+        c.specialCount = 3;
         add(c);
     }
 
@@ -619,14 +628,36 @@ Pose boosterPose(const CharacterSpec& c, int frame) {
 Pose victoryPose(const CharacterSpec& c, int frame) {
     Pose p = standingPose(c, 0);
     switch (frame % 8) {
-        case 1: p.crouch = 1; break;
-        case 2: p.jump = 2; p.armUp = true; p.eyes = Eyes::Closed; break;
-        case 3: p.jump = 4; p.armUp = true; p.shout = true; p.eyes = Eyes::Closed; break;
-        case 4: p.jump = 2; p.armUp = true; p.shout = true; break;
-        case 5: p.crouch = 1; break;
+        case 1:
+            p.crouch = 1;
+            break;
+        case 2:
+            p.jump = 2;
+            p.armUp = true;
+            p.eyes = Eyes::Closed;
+            break;
+        case 3:
+            p.jump = 4;
+            p.armUp = true;
+            p.shout = true;
+            p.eyes = Eyes::Closed;
+            break;
+        case 4:
+            p.jump = 2;
+            p.armUp = true;
+            p.shout = true;
+            break;
+        case 5:
+            p.crouch = 1;
+            break;
         case 6:
-        case 7: p.salute = true; p.hold = Hold::Aside; p.gunY = 0; break;
-        default: break;
+        case 7:
+            p.salute = true;
+            p.hold = Hold::Aside;
+            p.gunY = 0;
+            break;
+        default:
+            break;
     }
     return p;
 }
@@ -637,10 +668,14 @@ Pose specialPose(const CharacterSpec& c, int k) {
     Pose p = base;
     switch (c.number) {
         case 0:
-            if (k >= 1 && k <= 3) p = charge(base, k, 0), p.crouch = 1;
-            else if (k >= 4 && k <= 11) p = charge(base, 2 + k % 2, 1 + k % 2), p.crouch = 1;
-            else if (k >= 12 && k <= 14) p = recoil(charge(base, 0, 14 - k), k - 12);
-            else if (k == 15 || k == 16) p = recoil(base, 2);
+            if (k >= 1 && k <= 3)
+                p = charge(base, k, 0), p.crouch = 1;
+            else if (k >= 4 && k <= 11)
+                p = charge(base, 2 + k % 2, 1 + k % 2), p.crouch = 1;
+            else if (k >= 12 && k <= 14)
+                p = recoil(charge(base, 0, 14 - k), k - 12);
+            else if (k == 15 || k == 16)
+                p = recoil(base, 2);
             break;
         case 1:
             if (k == 1) p.crouch = 1, p.eyes = Eyes::Focus;
@@ -670,7 +705,8 @@ Pose specialPose(const CharacterSpec& c, int k) {
             if (k == 17) p = charge(base, 1, 0);
             break;
         case 5:
-            if (k >= 1 && k <= 4) p.armUp = true, p.armUpX = 5, p.armUpY = -6, p.shout = k >= 3, p.eyes = Eyes::Focus;
+            if (k >= 1 && k <= 4)
+                p.armUp = true, p.armUpX = 5, p.armUpY = -6, p.shout = k >= 3, p.eyes = Eyes::Focus;
             if (k == 5 || k == 6) p.armUp = true, p.armUpX = 4 + k, p.armUpY = 1, p.shout = true;
             if (k == 7) p = charge(base, 0, 0);
             if (k == 8) p = recoil(base, 0);
@@ -699,7 +735,9 @@ Pose specialPose(const CharacterSpec& c, int k) {
                 p.eyes = Eyes::Focus;
                 p.hold = Hold::Diagonal;
             }
-            if (k == 6) p.armUp = true, p.armUpX = 14, p.armUpY = -10, p.shout = true, p.lean = 1, p.hold = Hold::Diagonal;
+            if (k == 6)
+                p.armUp = true, p.armUpX = 14, p.armUpY = -10, p.shout = true, p.lean = 1,
+                p.hold = Hold::Diagonal;
             break;
         case 10:
             if (k >= 1) {
@@ -720,7 +758,8 @@ Pose specialPose(const CharacterSpec& c, int k) {
             if (k == 9) p = recoil(base, 0);
             break;
         case 12:
-            if (k >= 1 && k <= 3) p.crouch = 2, p.noWeapon = true, p.armUp = k != 1, p.armUpX = 6 + k, p.armUpY = -12;
+            if (k >= 1 && k <= 3)
+                p.crouch = 2, p.noWeapon = true, p.armUp = k != 1, p.armUpX = 6 + k, p.armUpY = -12;
             if (k >= 4) {
                 p.noWeapon = true;
                 p.armUp = true;
@@ -738,7 +777,9 @@ Pose specialPose(const CharacterSpec& c, int k) {
             if (k == 13) p = recoil(base, 0);
             break;
         case 14:
-            if (k >= 1) p.armUp = true, p.armUpX = 1 + k, p.armUpY = k == 1 ? -4 : 0, p.shout = k == 1, p.eyes = Eyes::Focus;
+            if (k >= 1)
+                p.armUp = true, p.armUpX = 1 + k, p.armUpY = k == 1 ? -4 : 0, p.shout = k == 1,
+                p.eyes = Eyes::Focus;
             break;
         default:
             break;

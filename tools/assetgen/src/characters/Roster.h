@@ -15,8 +15,8 @@ struct CharacterSpec {
     int number = 0;
     std::string codeName;
     Look look;
-    Hold hold = Hold::Up;           // how the weapon is carried when standing and firing
-    double gunX = 0, gunY = 0;      // shifts every pose's weapon
+    Hold hold = Hold::Up;       // how the weapon is carried when standing and firing
+    double gunX = 0, gunY = 0;  // shifts every pose's weapon
     BulletStyle bulletStyle = BulletStyle::Slug;
     std::string bulletFileName;
     double normalTime = 0.18;
@@ -54,9 +54,9 @@ Canvas renderCharacter(const CharacterSpec& c, const Pose& pose, FigureInfo* inf
 // Points the game data gives for a soldier, in design units measured from the picture's
 // bottom-left corner.
 struct CharacterPoints {
-    PointF bullet;       // the muzzle of the standing picture
-    PointF stunStars;    // lower-left corner of the stars circling the head
-    PointF normalEffect; // left middle of the standing glint
+    PointF bullet;        // the muzzle of the standing picture
+    PointF stunStars;     // lower-left corner of the stars circling the head
+    PointF normalEffect;  // left middle of the standing glint
 };
 CharacterPoints characterPoints(const CharacterSpec& c);
 

@@ -10,7 +10,9 @@ const Ramp kGunDark{{84, 90, 110}, {54, 58, 76}, {36, 38, 52}};
 const Ramp kSteelR{{150, 162, 184}, {100, 110, 132}, {66, 72, 92}};
 const Ramp kWood{{186, 124, 78}, {140, 88, 54}, {96, 58, 40}};
 const Ramp kOlive{{140, 150, 86}, {100, 110, 60}, {70, 76, 44}};
-Ramp glass(Color accent) { return {lighter(accent, 0.6), accent, darker(accent, 0.35)}; }
+Ramp glass(Color accent) {
+    return {lighter(accent, 0.6), accent, darker(accent, 0.35)};
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ WeaponSpec rifle(Color accent) {
              {13, 23, -1, 1, kSteelR},
              {11, 13, 1, 2, glass(accent)},
              {23, 24, -1, 1, kGunDark}},
-            24, 4, 11};
+            24,
+            4,
+            11};
 }
 
 WeaponSpec beamCannon(Color accent) {
@@ -31,7 +35,9 @@ WeaponSpec beamCannon(Color accent) {
              {7, 12, 4, 5, glass(accent)},
              {14, 17, -3, 3, kGun},
              {17, 18, -2, 2, glass(accent)}},
-            18, 2, 8};
+            18,
+            2,
+            8};
 }
 
 WeaponSpec sniper(Color accent) {
@@ -42,7 +48,9 @@ WeaponSpec sniper(Color accent) {
              {13, 14, 1, 3, glass(accent)},
              {13, 27, 0, 1, kSteelR},
              {26, 27, -1, 1, kGunDark}},
-            27, 4, 12};
+            27,
+            4,
+            12};
 }
 
 WeaponSpec flamer(Color accent) {
@@ -52,7 +60,9 @@ WeaponSpec flamer(Color accent) {
              {11, 19, -1, 1, kSteelR},
              {19, 21, -2, 2, kGunDark},
              {20, 21, -1, 1, glass(accent)}},
-            21, 3, 9};
+            21,
+            3,
+            9};
 }
 
 WeaponSpec shellCannon(Color accent) {
@@ -61,7 +71,9 @@ WeaponSpec shellCannon(Color accent) {
              {21, 24, -3, 3, kGunDark},
              {9, 13, 2, 5, kGun},
              {10, 12, 5, 6, glass(accent)}},
-            24, 8, 14};
+            24,
+            8,
+            14};
 }
 
 WeaponSpec pistol(Color accent) {
@@ -75,7 +87,9 @@ WeaponSpec rocketLauncher(Color accent) {
              {6, 9, -5, -2, kGun},
              {12, 16, 2, 4, kGun},
              {13, 15, 4, 5, glass(accent)}},
-            23, 7, 13};
+            23,
+            7,
+            13};
 }
 
 WeaponSpec carbine(Color accent) {
@@ -84,7 +98,9 @@ WeaponSpec carbine(Color accent) {
              {5, 8, -4, -2, kGunDark},
              {12, 20, -1, 1, kSteelR},
              {10, 12, 1, 2, glass(accent)}},
-            20, 3, 10};
+            20,
+            3,
+            10};
 }
 
 WeaponSpec machineGun(Color accent) {
@@ -95,7 +111,9 @@ WeaponSpec machineGun(Color accent) {
              {16, 19, -2, 2, kGunDark},
              {12, 14, 2, 3, glass(accent)},
              {24, 25, -1, 1, kGunDark}},
-            25, 4, 12};
+            25,
+            4,
+            12};
 }
 
 WeaponSpec grenadeLauncher(Color accent) {
@@ -104,19 +122,28 @@ WeaponSpec grenadeLauncher(Color accent) {
              {7, 11, -4, -2, glass(accent)},
              {12, 19, -2, 2, kOlive},
              {19, 20, -2, 2, kGunDark}},
-            20, 3, 10};
+            20,
+            3,
+            10};
 }
 
 WeaponSpec gauntlet(Color accent) {
     return {{{0, 6, -2, 2, {{180, 150, 220}, {130, 96, 180}, {86, 60, 130}}},
              {5, 8, -3, 3, kGunDark},
              {8, 10, -2, 2, glass(accent)}},
-            10, 2, 2};
+            10,
+            2,
+            2};
 }
 
 WeaponSpec revolver(Color accent) {
-    return {{{0, 3, -1, 1, kWood}, {3, 6, -2, 1, kSteelR}, {6, 11, -1, 0, kSteelR}, {10, 11, -1, 0, glass(accent)}},
-            11, 2, 2};
+    return {{{0, 3, -1, 1, kWood},
+             {3, 6, -2, 1, kSteelR},
+             {6, 11, -1, 0, kSteelR},
+             {10, 11, -1, 0, glass(accent)}},
+            11,
+            2,
+            2};
 }
 
 WeaponSpec toolGun(Color accent) {
@@ -125,7 +152,9 @@ WeaponSpec toolGun(Color accent) {
              {5, 9, 2, 3, kGunDark},
              {11, 17, -1, 1, kSteelR},
              {17, 18, -2, 2, glass(accent)}},
-            18, 3, 9};
+            18,
+            3,
+            9};
 }
 
 WeaponSpec armCannon(Color accent) {
@@ -133,7 +162,9 @@ WeaponSpec armCannon(Color accent) {
              {4, 10, -3, -2, glass(accent)},
              {14, 17, -2, 2, kGunDark},
              {16, 17, -1, 1, glass(accent)}},
-            17, 3, 3};
+            17,
+            3,
+            3};
 }
 
 WeaponSpec compactBlaster(Color accent) {
@@ -142,7 +173,9 @@ WeaponSpec compactBlaster(Color accent) {
              {6, 9, 2, 3, glass(accent)},
              {11, 17, -1, 1, kSteelR},
              {17, 18, -1, 1, glass(accent)}},
-            18, 3, 10};
+            18,
+            3,
+            10};
 }
 
 }  // namespace assetgen::weapons

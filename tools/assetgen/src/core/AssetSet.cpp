@@ -24,7 +24,8 @@ void AssetSet::addEnlarged(const std::string& name, const std::string& kind, con
     addPicture(name, kind, art.scaled(4), 1);
 }
 
-void AssetSet::addPicture(const std::string& name, const std::string& kind, const Canvas& stored, int screenScale) {
+void AssetSet::addPicture(const std::string& name, const std::string& kind, const Canvas& stored,
+                          int screenScale) {
     claim(name);
     if (stored.width() <= 0 || stored.height() <= 0) throw std::logic_error("empty picture: " + name);
     pictureIndex_[name] = pictures_.size();

@@ -8,7 +8,9 @@ namespace assetgen {
 
 Canvas::Canvas(int w, int h, Color fill) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, fill) {}
 
-void Canvas::fill(Color c) { std::fill(px_.begin(), px_.end(), c); }
+void Canvas::fill(Color c) {
+    std::fill(px_.begin(), px_.end(), c);
+}
 
 void Canvas::rect(int x, int y, int w, int h, Color c) {
     for (int yy = std::max(0, y); yy < std::min(h_, y + h); ++yy)
@@ -78,7 +80,8 @@ void Canvas::ellipse(double cx, double cy, double rx, double ry, Color c) {
 }
 
 void Canvas::ring(double cx, double cy, double rOuter, double rInner, Color c) {
-    for (int y = static_cast<int>(std::floor(cy - rOuter)); y <= static_cast<int>(std::ceil(cy + rOuter)); ++y)
+    for (int y = static_cast<int>(std::floor(cy - rOuter)); y <= static_cast<int>(std::ceil(cy + rOuter));
+         ++y)
         for (int x = static_cast<int>(std::floor(cx - rOuter)); x <= static_cast<int>(std::ceil(cx + rOuter));
              ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;

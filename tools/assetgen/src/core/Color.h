@@ -29,8 +29,12 @@ constexpr Color mix(Color a, Color b, double t) {
     return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
 }
 
-constexpr Color lighter(Color c, double t) { return mix(c, Color{255, 255, 255, c.a}, t); }
-constexpr Color darker(Color c, double t) { return mix(c, Color{0, 0, 0, c.a}, t); }
+constexpr Color lighter(Color c, double t) {
+    return mix(c, Color{255, 255, 255, c.a}, t);
+}
+constexpr Color darker(Color c, double t) {
+    return mix(c, Color{0, 0, 0, c.a}, t);
+}
 
 // Standard "over" compositing of src onto dst.
 constexpr Color over(Color dst, Color src) {

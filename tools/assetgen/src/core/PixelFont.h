@@ -29,10 +29,14 @@ public:
     int lineHeight() const { return 7; }
     // Width in font pixels of a single line, `spacing` pixels between glyphs.
     int textWidth(std::u32string_view text, int spacing = 1) const;
-    int textWidth(std::string_view utf8, int spacing = 1) const { return textWidth(utf8Decode(utf8), spacing); }
+    int textWidth(std::string_view utf8, int spacing = 1) const {
+        return textWidth(utf8Decode(utf8), spacing);
+    }
     // Draws one line with its top-left corner at (x, y); each font pixel is a scale × scale block.
-    void draw(Canvas& dst, int x, int y, std::u32string_view text, Color c, int spacing = 1, int scale = 1) const;
-    void draw(Canvas& dst, int x, int y, std::string_view utf8, Color c, int spacing = 1, int scale = 1) const {
+    void draw(Canvas& dst, int x, int y, std::u32string_view text, Color c, int spacing = 1,
+              int scale = 1) const;
+    void draw(Canvas& dst, int x, int y, std::string_view utf8, Color c, int spacing = 1,
+              int scale = 1) const {
         draw(dst, x, y, utf8Decode(utf8), c, spacing, scale);
     }
 

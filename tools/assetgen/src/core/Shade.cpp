@@ -2,9 +2,12 @@
 
 namespace assetgen {
 
-Ramp rampOf(Color base) { return {lighter(base, 0.35), base, darker(base, 0.3)}; }
+Ramp rampOf(Color base) {
+    return {lighter(base, 0.35), base, darker(base, 0.3)};
+}
 
-void paintPart(Canvas& dst, const Canvas& shape, const Ramp& ramp, std::optional<Color> line, int shadowDepth) {
+void paintPart(Canvas& dst, const Canvas& shape, const Ramp& ramp, std::optional<Color> line,
+               int shadowDepth) {
     const int w = shape.width(), h = shape.height();
     if (line) {
         for (int y = 0; y < h; ++y)

@@ -94,14 +94,18 @@ void makeGameData(AssetSet& out, const BlockBreakData& breakData) {
         PlistDict pieces;
         for (size_t i = 0; i < breakData[b].size(); ++i) {
             PlistDict piece;
-            piece.str("Point", point(breakData[b][i].x, breakData[b][i].y)).integer("Rotation", breakData[b][i].rotation);
+            piece.str("Point", point(breakData[b][i].x, breakData[b][i].y))
+                .integer("Rotation", breakData[b][i].rotation);
             pieces.dict(std::to_string(i), std::move(piece));
         }
         blocks.dict("Block_" + std::to_string(b), std::move(pieces));
     }
 
     PlistDict intro;
-    intro.dict("en", story(kEnglish)).dict("kr", story(kKorean)).dict("jp", story(kJapanese)).dict("ru", story(kRussian));
+    intro.dict("en", story(kEnglish))
+        .dict("kr", story(kKorean))
+        .dict("jp", story(kJapanese))
+        .dict("ru", story(kRussian));
 
     PlistDict root;
     root.dict("CharacterDatas", std::move(characters))

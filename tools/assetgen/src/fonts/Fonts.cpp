@@ -68,18 +68,21 @@ Packed pack(const std::vector<BitmapGlyph>& glyphs, int width) {
     int height = 1;
     while (height < y + row + 1) height *= 2;
     p.page = Canvas(width, height);
-    for (size_t i = 0; i < glyphs.size(); ++i) p.page.blitReplace(glyphs[i].pixels, p.rects[i].x, p.rects[i].y);
+    for (size_t i = 0; i < glyphs.size(); ++i)
+        p.page.blitReplace(glyphs[i].pixels, p.rects[i].x, p.rects[i].y);
     return p;
 }
 
-void writeFont(AssetSet& out, const std::string& face, const std::string& stem, const std::vector<BitmapGlyph>& glyphs,
-               int lineHeight, int base, int size) {
+void writeFont(AssetSet& out, const std::string& face, const std::string& stem,
+               const std::vector<BitmapGlyph>& glyphs, int lineHeight, int base, int size) {
     const Packed p = pack(glyphs, 512);
     std::ostringstream fnt;
     fnt << "info face=\"" << face << "\" size=" << size
-        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=2,2 outline=0\n";
+        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 padding=0,0,0,0 spacing=2,2 "
+           "outline=0\n";
     fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << p.page.width()
-        << " scaleH=" << p.page.height() << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
+        << " scaleH=" << p.page.height()
+        << " pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 blueChnl=0\n";
     fnt << "page id=0 file=\"" << stem << ".png\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -87,8 +90,8 @@ void writeFont(AssetSet& out, const std::string& face, const std::string& stem, 
         const Rect& r = p.rects[i];
         const bool empty = g.id == ' ';
         fnt << "char id=" << g.id << " x=" << r.x << " y=" << r.y << " width=" << (empty ? 0 : r.w)
-            << " height=" << (empty ? 0 : r.h) << " xoffset=0 yoffset=" << g.yoffset << " xadvance=" << g.xadvance
-            << " page=0 chnl=15\n";
+            << " height=" << (empty ? 0 : r.h) << " xoffset=0 yoffset=" << g.yoffset
+            << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     }
     fnt << "kernings count=0\n";
     out.addArt(stem + ".png", "fonts", p.page);
@@ -103,8 +106,8 @@ void kestrel(AssetSet& out) {
     for (int id = 32; id < 127; ++id) {
         if (id == '\\') {
             // the coin that precedes every amount
-            const Canvas coin = coinArt(0).scaled(5);
-            glyphs.push_back({id, coin, 2, coin.width() + 4});
+            const Canvas coin = coinArt(0).scaled(6);
+            glyphs.push_back({id, coin, 3, coin.width() + 4});
             continue;
         }
         if (id >= 'a' && id <= 'z') continue;  // drawn as capitals below

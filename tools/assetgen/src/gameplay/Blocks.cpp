@@ -13,8 +13,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kBlockW = 44, kBlockH = 28;  // 176 × 112 on screen
-constexpr int kSocketX = 22, kSocketY = 14;
-constexpr int kGemSize = 10;  // capsule body; 12 × 12 with its outline
+constexpr int kSocketX = 22, kSocketY = 15;
+constexpr int kGemSize = 8;  // capsule body; 10 × 10 (40 × 40 units) with its outline
 
 struct Material {
     Color light, mid, dark, seam;
@@ -42,8 +42,8 @@ void rivet(Canvas& b, int x, int y, Color hi, Color lo) {
 
 // The recess the capsule sits in, with a steel collar.
 void socket(Canvas& b) {
-    b.disc(kSocketX, kSocketY, 7.6, pal::kOutline);
-    b.disc(kSocketX, kSocketY, 6.9, pal::kSteel);
+    b.disc(kSocketX, kSocketY, 6.8, pal::kOutline);
+    b.disc(kSocketX, kSocketY, 6.1, pal::kSteel);
     for (int y = 0; y < kBlockH; ++y)
         for (int x = 0; x < kBlockW; ++x) {
             if (b.at(x, y) != pal::kSteel) continue;
@@ -52,8 +52,8 @@ void socket(Canvas& b) {
             const double l = std::cos(a - 0.785);
             b.set(x, y, l > 0.35 ? pal::kSteelLight : (l < -0.35 ? pal::kSlate : pal::kSteel));
         }
-    b.disc(kSocketX, kSocketY, 5.9, pal::kInk);
-    b.disc(kSocketX + 0.6, kSocketY + 0.6, 4.6, pal::kOutline);
+    b.disc(kSocketX, kSocketY, 5.1, pal::kInk);
+    b.disc(kSocketX + 0.5, kSocketY + 0.5, 3.9, pal::kOutline);
 }
 
 Canvas stoneBlock() {
@@ -186,10 +186,14 @@ Canvas vaultBlock() {
 
 Canvas blockPicture(int n) {
     switch (n) {
-        case 0: return stoneBlock();
-        case 1: return crateBlock();
-        case 2: return rockBlock();
-        default: return vaultBlock();
+        case 0:
+            return stoneBlock();
+        case 1:
+            return crateBlock();
+        case 2:
+            return rockBlock();
+        default:
+            return vaultBlock();
     }
 }
 
@@ -218,7 +222,8 @@ std::vector<Canvas> fragments(const Canvas& block, int seed, std::vector<Rect>& 
     const int cols = 4, rows = 2;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            seeds.push_back({(c + 0.2 + rng.unit() * 0.6) * kBlockW / cols, (r + 0.2 + rng.unit() * 0.6) * kBlockH / rows});
+            seeds.push_back({(c + 0.2 + rng.unit() * 0.6) * kBlockW / cols,
+                             (r + 0.2 + rng.unit() * 0.6) * kBlockH / rows});
     std::vector<int> owner(kBlockW * kBlockH);
     for (int y = 0; y < kBlockH; ++y)
         for (int x = 0; x < kBlockW; ++x) {
@@ -271,8 +276,9 @@ struct AtlasFrame {
 Canvas packAtlas(std::vector<AtlasFrame>& frames, int width) {
     std::vector<size_t> order(frames.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return frames[a].pixels.height() > frames[b].pixels.height(); });
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return frames[a].pixels.height() > frames[b].pixels.height();
+    });
     int x = 1, y = 1, shelf = 0;
     for (size_t i : order) {
         auto& f = frames[i];
@@ -297,7 +303,9 @@ std::string rectString(const Rect& r) {
            std::to_string(r.h) + "}}";
 }
 
-std::string sizeString(int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; }
+std::string sizeString(int w, int h) {
+    return "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+}
 
 }  // namespace
 
@@ -318,7 +326,8 @@ BlockBreakData makeBlocks(AssetSet& out) {
             const int dx = p.x - kBlockW * 2;
             p.rotation = dx < -40 ? -2 : (dx < -8 ? -1 : (dx > 40 ? 2 : (dx > 8 ? 1 : 0)));
             data[n].push_back(p);
-            frames.push_back({"GP_BreakBlock_" + std::to_string(n) + "_" + std::to_string(i) + ".png", pieces[i], {}});
+            frames.push_back(
+                {"GP_BreakBlock_" + std::to_string(n) + "_" + std::to_string(i) + ".png", pieces[i], {}});
         }
     }
     Canvas white(kBlockW, kBlockH, pal::kWhite);
@@ -330,12 +339,13 @@ BlockBreakData makeBlocks(AssetSet& out) {
         out.addArt("GP_BlockCapsule_" + std::to_string(c) + ".png", "blocks", gem);
         // three shards: left, right and the top chip
         const int g = gem.width();
-        const Rect parts[3] = {{0, 4, g / 2, g - 4}, {g / 2, 4, g - g / 2, g - 4}, {0, 0, g, 4}};
+        const Rect parts[3] = {{0, 3, g / 2, g - 3}, {g / 2, 3, g - g / 2, g - 3}, {0, 0, g, 3}};
         for (int k = 0; k < 3; ++k) {
             Canvas shard = gem.cropped(parts[k]);
             const Rect b = shard.opaqueBounds();
             if (!b.empty()) shard = shard.cropped(b);
-            frames.push_back({"GP_BreakCapsule_" + std::to_string(c) + "_" + std::to_string(k) + ".png", shard, {}});
+            frames.push_back(
+                {"GP_BreakCapsule_" + std::to_string(c) + "_" + std::to_string(k) + ".png", shard, {}});
         }
     }
     out.addArt("GP_BlockGasi.png", "blocks", spikes());

@@ -9,7 +9,9 @@ namespace assetgen {
 // apart for players who cannot tell red from green.
 enum class ColorShape { Diamond = 0, Triangle = 1, Circle = 2, Square = 3 };
 
-inline ColorShape shapeOf(int colorNumber) { return static_cast<ColorShape>(colorNumber & 3); }
+inline ColorShape shapeOf(int colorNumber) {
+    return static_cast<ColorShape>(colorNumber & 3);
+}
 
 // An opaque mask of the shape filling a size × size box.
 Canvas shapeMask(ColorShape shape, int size);

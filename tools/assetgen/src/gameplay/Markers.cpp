@@ -123,7 +123,8 @@ Canvas boosterPulse() {
 void makeMarkers(AssetSet& out) {
     out.addArt("GP_Tomb.png", "blocks", tomb());
     for (int k = 0; k < 4; ++k) out.addEnlarged("GP_Mark_" + std::to_string(k) + ".png", "blocks", bubble(k));
-    for (int f = 0; f < 6; ++f) out.addEnlarged("GP_Stern_" + std::to_string(f) + ".png", "blocks", sternFrame(f));
+    for (int f = 0; f < 6; ++f)
+        out.addEnlarged("GP_Stern_" + std::to_string(f) + ".png", "blocks", sternFrame(f));
     out.addArt("GP_BoosterEffect.png", "blocks", boosterPulse());
 }
 

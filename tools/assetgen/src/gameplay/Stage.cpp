@@ -15,7 +15,9 @@ constexpr int kSkyH = 284;
 constexpr int kGroundH = 82;  // the surface is 80 pixels up: the soldier stands at y 320
 constexpr int kWallW = 80, kWallH = 69;
 
-int wrap(int x) { return ((x % kTileW) + kTileW) % kTileW; }
+int wrap(int x) {
+    return ((x % kTileW) + kTileW) % kTileW;
+}
 
 // 2 × 2 ordered dither threshold
 double bayer(int x, int y) {
@@ -24,9 +26,9 @@ double bayer(int x, int y) {
 }
 
 Color skyBand(double t, int x, int y) {
-    static const Color bands[] = {{22, 18, 44},  {34, 26, 66},   {56, 34, 88},   {88, 42, 100},
-                                  {128, 54, 104}, {176, 72, 98}, {220, 104, 88}, {244, 150, 92},
-                                  {252, 204, 120}};
+    static const Color bands[] = {{22, 18, 44},   {34, 26, 66},   {56, 34, 88},
+                                  {88, 42, 100},  {128, 54, 104}, {176, 72, 98},
+                                  {220, 104, 88}, {244, 150, 92}, {252, 204, 120}};
     const int n = static_cast<int>(std::size(bands));
     const double f = std::clamp(t, 0.0, 0.999) * (n - 1);
     const int i = static_cast<int>(f);
@@ -36,7 +38,8 @@ Color skyBand(double t, int x, int y) {
 
 // Ruin skyline height at column x (periodic over the tile).
 int farSkyline(int x) {
-    const double base = 9 + 4 * std::sin(2 * M_PI * x * 2 / kTileW) + 3 * std::sin(2 * M_PI * x * 5 / kTileW + 1);
+    const double base =
+        9 + 4 * std::sin(2 * M_PI * x * 2 / kTileW) + 3 * std::sin(2 * M_PI * x * 5 / kTileW + 1);
     const int block = wrap(x) / 7;
     const double tower = hashNoise(block, 3, 41);
     int h = static_cast<int>(base);
@@ -69,7 +72,8 @@ Canvas background() {
             if (d > sr) continue;
             const double t = (y - (sy - sr)) / (2 * sr);
             if (y > sy - 4 && ((y - static_cast<int>(sy)) % 5 < 1 + (y - static_cast<int>(sy)) / 6)) continue;
-            c.set(x, y, t < 0.35 ? Color{255, 242, 170} : (t < 0.6 ? Color{255, 214, 120} : Color{252, 170, 96}));
+            c.set(x, y,
+                  t < 0.35 ? Color{255, 242, 170} : (t < 0.6 ? Color{255, 214, 120} : Color{252, 170, 96}));
         }
     // long clouds
     for (int k = 0; k < 5; ++k) {
@@ -156,7 +160,8 @@ Canvas ground(int kind) {
             const int w = rng.range(3, 6), h = rng.range(2, 3);
             for (int yy = 0; yy < h; ++yy)
                 for (int xx = 0; xx < w; ++xx) {
-                    const Color c = yy == 0 ? pal::kSteel : (yy == h - 1 ? pal::kStone : Color{138, 130, 134});
+                    const Color c =
+                        yy == 0 ? pal::kSteel : (yy == h - 1 ? pal::kStone : Color{138, 130, 134});
                     g.set(wrap(x + xx), y + yy, c);
                 }
             g.set(wrap(x + w), y + h - 1, pal::kOutline);

@@ -97,7 +97,8 @@ Canvas specialBar() {
     // ticks around the rim
     for (int k = 0; k < 8; ++k) {
         const double a = k * M_PI / 4;
-        c.set(static_cast<int>(13 + std::cos(a) * 11.5), static_cast<int>(13 + std::sin(a) * 11.5), pal::kSteelLight);
+        c.set(static_cast<int>(13 + std::cos(a) * 11.5), static_cast<int>(13 + std::sin(a) * 11.5),
+              pal::kSteelLight);
     }
     return c;
 }

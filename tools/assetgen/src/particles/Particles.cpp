@@ -115,17 +115,74 @@ Canvas spark() {
 
 void makeParticles(AssetSet& out) {
     // Sprayed back down the shaft by a bullet of the wrong colour (tinted by the game).
-    const Emitter bullet{40, 0.1, 90, 55, 280, 90, 0, -700, 0.45, 0.15, 18, 6, 4,
-                         {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 0}, 0, 180, 6, 4, true};
+    const Emitter bullet{40, 0.1, 90,           55,           280,          90, 0,   -700, 0.45, 0.15, 18,
+                         6,  4,   {1, 1, 1, 1}, {0, 0, 0, 0}, {1, 1, 1, 0}, 0,  180, 6,    4,    true};
     // Burst when the soldier is crushed.
-    const Emitter die{70, 0.15, 90, 180, 240, 110, 0, -260, 0.9, 0.3, 26, 10, 6,
-                      {1, 0.92, 0.7, 1}, {0, 0.08, 0.2, 0}, {0.85, 0.25, 0.25, 0}, 0, 90, 12, 12, false};
+    const Emitter die{70,
+                      0.15,
+                      90,
+                      180,
+                      240,
+                      110,
+                      0,
+                      -260,
+                      0.9,
+                      0.3,
+                      26,
+                      10,
+                      6,
+                      {1, 0.92, 0.7, 1},
+                      {0, 0.08, 0.2, 0},
+                      {0.85, 0.25, 0.25, 0},
+                      0,
+                      90,
+                      12,
+                      12,
+                      false};
     // Dust kicked up behind the running soldier.
-    const Emitter run{18, -1, 165, 20, 45, 18, 0, 40, 0.5, 0.2, 14, 4, 26,
-                      {0.9, 0.84, 0.76, 0.8}, {0.04, 0.04, 0.04, 0.1}, {0.8, 0.75, 0.7, 0}, 0, 0, 6, 2, false};
+    const Emitter run{18,
+                      -1,
+                      165,
+                      20,
+                      45,
+                      18,
+                      0,
+                      40,
+                      0.5,
+                      0.2,
+                      14,
+                      4,
+                      26,
+                      {0.9, 0.84, 0.76, 0.8},
+                      {0.04, 0.04, 0.04, 0.1},
+                      {0.8, 0.75, 0.7, 0},
+                      0,
+                      0,
+                      6,
+                      2,
+                      false};
     // Dust where a wall piece lands.
-    const Emitter wall{45, 0.2, 45, 35, 130, 50, 0, 40, 0.65, 0.2, 20, 8, 34,
-                       {0.86, 0.8, 0.74, 0.9}, {0.05, 0.05, 0.05, 0.1}, {0.78, 0.74, 0.7, 0}, 0, 0, 40, 4, false};
+    const Emitter wall{45,
+                       0.2,
+                       45,
+                       35,
+                       130,
+                       50,
+                       0,
+                       40,
+                       0.65,
+                       0.2,
+                       20,
+                       8,
+                       34,
+                       {0.86, 0.8, 0.74, 0.9},
+                       {0.05, 0.05, 0.05, 0.1},
+                       {0.78, 0.74, 0.7, 0},
+                       0,
+                       0,
+                       40,
+                       4,
+                       false};
     out.addPicture("Particle_Bullet.png", "particles", spark(), 1);
     out.addPicture("Particle_Die.png", "particles", puff(16, pal::kWhite), 1);
     out.addPicture("Particle_Run.png", "particles", puff(12, pal::kWhite), 1);

@@ -27,7 +27,8 @@ Canvas board() {
         for (int x = 6; x < w - 6; ++x) {
             const double dx = (x - w / 2.0) / (w / 2.0);
             const double t = double(y - stageTop) / (stageBottom - stageTop);
-            Color col = mix(Color{30, 34, 52}, Color{70, 80, 110}, std::max(0.0, 1 - dx * dx) * (0.3 + 0.7 * t));
+            Color col =
+                mix(Color{30, 34, 52}, Color{70, 80, 110}, std::max(0.0, 1 - dx * dx) * (0.3 + 0.7 * t));
             c.set(x, y, col);
         }
     c.frame(5, stageTop - 1, w - 10, stageBottom - stageTop + 2, pal::kOutline);

@@ -13,7 +13,8 @@ const Color kGoldTop{255, 240, 150}, kGoldBottom{240, 150, 40};
 const Color kRedTop{255, 150, 130}, kRedBottom{200, 40, 60};
 const Color kCreamTop{255, 255, 240}, kCreamBottom{180, 200, 230};
 
-void pair(AssetSet& out, const std::string& stem, const std::string& kind, int w, int h, Face face, const Icon& icon) {
+void pair(AssetSet& out, const std::string& stem, const std::string& kind, int w, int h, Face face,
+          const Icon& icon) {
     out.addEnlarged(stem + "_0.png", kind, button(w, h, face, icon, false));
     out.addEnlarged(stem + "_1.png", kind, button(w, h, face, icon, true));
 }

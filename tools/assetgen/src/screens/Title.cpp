@@ -68,7 +68,10 @@ Canvas titleBackground() {
     for (int x = tx - 3; x < tx + tw + 3; ++x)
         for (int y = ty - 8; y < ty; ++y) {
             const bool merlon = ((x - tx + 3) / 4) % 2 == 0 || y >= ty - 4;
-            if (merlon) c.set(x, y, y == ty - 8 || (y == ty - 4 && !(((x - tx + 3) / 4) % 2 == 0)) ? Color{210, 200, 214} : Color{160, 150, 170});
+            if (merlon)
+                c.set(x, y,
+                      y == ty - 8 || (y == ty - 4 && !(((x - tx + 3) / 4) % 2 == 0)) ? Color{210, 200, 214}
+                                                                                     : Color{160, 150, 170});
         }
     // falling blocks above the shaft, tiny at this distance
     for (int k = 0; k < 3; ++k) {
@@ -88,7 +91,8 @@ Canvas titleBackground() {
     }
     // flowers
     for (int k = 0; k < 40; ++k) {
-        const int x = static_cast<int>(hashNoise(k, 5, 78) * w), y = 222 + static_cast<int>(hashNoise(k, 6, 78) * 60);
+        const int x = static_cast<int>(hashNoise(k, 5, 78) * w),
+                  y = 222 + static_cast<int>(hashNoise(k, 6, 78) * 60);
         c.set(x, y, k % 3 ? pal::kWhite : pal::kGold);
     }
     return c;

@@ -12,9 +12,9 @@ const Color kOn{255, 255, 255};
 Canvas hand() {
     // a gloved hand pointing up with its index finger (drawn at scale 3)
     Canvas shape(16, 20);
-    shape.roundRect(5, 0, 4, 11, 2, kOn);    // index finger
-    shape.roundRect(2, 8, 12, 10, 3, kOn);   // palm and folded fingers
-    shape.roundRect(0, 9, 4, 6, 2, kOn);     // thumb
+    shape.roundRect(5, 0, 4, 11, 2, kOn);   // index finger
+    shape.roundRect(2, 8, 12, 10, 3, kOn);  // palm and folded fingers
+    shape.roundRect(0, 9, 4, 6, 2, kOn);    // thumb
     Canvas c(16, 20);
     paintPart(c, shape, {pal::kWhite, {226, 226, 236}, {170, 170, 190}});
     for (int x : {8, 11}) c.vline(x, 10, 13, Color{170, 170, 190});
@@ -39,9 +39,13 @@ Canvas arrow(int w, int h, double dx, double dy) {
     const PointF headBase{cx + dx * L * 0.1, cy + dy * L * 0.1};
     const PointF tail{cx - dx * L * 1.1, cy - dy * L * 1.1};
     const double hw = L * 0.8, sw = L * 0.32;
-    shape.polygon({tip, {headBase.x + nx * hw, headBase.y + ny * hw}, {headBase.x + nx * sw, headBase.y + ny * sw},
-                   {tail.x + nx * sw, tail.y + ny * sw}, {tail.x - nx * sw, tail.y - ny * sw},
-                   {headBase.x - nx * sw, headBase.y - ny * sw}, {headBase.x - nx * hw, headBase.y - ny * hw}},
+    shape.polygon({tip,
+                   {headBase.x + nx * hw, headBase.y + ny * hw},
+                   {headBase.x + nx * sw, headBase.y + ny * sw},
+                   {tail.x + nx * sw, tail.y + ny * sw},
+                   {tail.x - nx * sw, tail.y - ny * sw},
+                   {headBase.x - nx * sw, headBase.y - ny * sw},
+                   {headBase.x - nx * hw, headBase.y - ny * hw}},
                   kOn);
     Canvas c(w + 2, h + 2);
     Canvas body(w + 2, h + 2);

@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Texture.h"
 
 namespace fuzz {
 
@@ -76,6 +78,14 @@ inline void writeFile(const std::filesystem::path& file, std::string_view bytes)
         std::fprintf(stderr, "fuzz: cannot write %s\n", file.c_str());
         std::abort();
     }
+}
+
+// One plain picture, shared by every input that needs a texture of its own naming.
+inline engine::Ref<engine::Texture> picture() {
+    constexpr int kSide = 128;
+    static const auto texture = engine::make<engine::Texture>(
+        kSide, kSide, std::vector<uint8_t>(size_t{kSide} * kSide * 4, 0xff), "fuzz.png");
+    return texture;
 }
 
 }  // namespace fuzz

@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
         }
         for (const fs::path& file : inputsIn(argv[i])) {
             std::ifstream in(file, std::ios::binary);
-            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            if (!in.eof()) {
-                std::fprintf(stderr, "%s: cannot read\n", file.c_str());
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot open\n", file.c_str());
                 return 2;
             }
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             // A crash names the input it happened on.
             std::fprintf(stderr, "%s\n", file.c_str());
             LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

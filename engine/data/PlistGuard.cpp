@@ -30,6 +30,7 @@ bool isContainerClose(std::string_view tag) {
 std::optional<std::string> xmlProblem(std::string_view xml) {
     int depth = 0;
     size_t quietUntil = 0;  // end of the comment or CDATA section being scanned
+    size_t tagEnd = 0;      // the first '>' at or after the last tag looked at, or npos
     for (size_t i = xml.find('<'); i != std::string_view::npos; i = xml.find('<', i + 1)) {
         const std::string_view rest = xml.substr(i + 1);
         if (i >= quietUntil) {
@@ -46,7 +47,9 @@ std::optional<std::string> xmlProblem(std::string_view xml) {
             continue;
         }
         if (!isContainerOpen(rest)) continue;
-        const size_t end = xml.find('>', i);
+        // Remembered, so that a run of tags that never close costs one scan, not one each.
+        if (tagEnd != std::string_view::npos && tagEnd <= i) tagEnd = xml.find('>', i);
+        const size_t end = tagEnd;
         const bool selfClosing = end != std::string_view::npos && xml[end - 1] == '/';
         if (!selfClosing && ++depth > kPlistMaxDepth) return "nested too deeply";
     }

@@ -110,6 +110,7 @@ void Store::load() {
     Value root = readPlistFile(_file);
     if (root.type() == Value::Type::Map) {
         _values = std::move(root.asValueMap());
+        dropUnwritable();
         return;
     }
     const fs::path aside(_file.string() + ".corrupt");
@@ -121,6 +122,20 @@ void Store::load() {
         logError(format("store: %s is not a readable store; moved it to %s and starting empty", _file.c_str(),
                         aside.c_str()));
     }
+}
+
+// flush() writes only values that read back as themselves, and it writes all of them at once: one
+// such value (a real that is not a number, from a damaged or hand-edited file) would make every
+// later save fail. Those keys are dropped, so the rest of the store keeps being saved.
+void Store::dropUnwritable() {
+    if (readPlistData(toPlistXml(Value(_values)), _file.string()) == Value(_values)) return;
+    std::erase_if(_values, [this](const auto& entry) {
+        const Value alone(ValueMap{{entry.first, entry.second}});
+        if (readPlistData(toPlistXml(alone), _file.string()) == alone) return false;
+        logError(format("store: %s: the value of \"%s\" cannot be saved again; dropped it", _file.c_str(),
+                        entry.first.c_str()));
+        return true;
+    });
 }
 
 bool Store::getBool(const std::string& key, bool fallback) const {

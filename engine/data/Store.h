@@ -36,6 +36,7 @@ public:
 
 private:
     void load();
+    void dropUnwritable();
     void set(const std::string& key, Value value);
 
     std::filesystem::path _file;

@@ -85,7 +85,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
     if (_firstScene == FirstScene::Intro) {
-        engine::logInfo("the intro scene is not built yet; starting in the gameplay scene");
+        stage.runScene(SceneFlow::introScene());
+        return true;
     }
     stage.runScene(SceneFlow::gamePlaySceneAfterIntro(true, _character));
     return true;

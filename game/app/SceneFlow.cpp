@@ -7,11 +7,14 @@
 #include "engine/base/Log.h"
 #include "game/data/InfoData.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/intro/IntroScene.h"
 #include "game/screens/TitleScene.h"
 
 namespace SceneFlow {
 
 engine::Ref<engine::Scene> titleScene() { return TitleScene::createScene(); }
+
+engine::Ref<engine::Scene> introScene() { return IntroScene::createScene(); }
 
 engine::Ref<engine::Scene> gamePlaySceneAfterIntro(bool introSkipped, int character) {
     InfoData* info = InfoData::getInstance();

@@ -9,7 +9,7 @@
 // language, the character of the coming game, the stage the intro hands over, the parsed
 // "GameData.plist" and the leaderboard submission. Created on first use, never destroyed.
 class InfoData {
-  public:
+public:
     static InfoData* getInstance();
     // Forgets everything, as a fresh start of the program would (tests and hosts that run
     // several games in one process); the next getInstance() is a first call again.
@@ -58,7 +58,7 @@ class InfoData {
     static const std::array<std::string, 2> _ANDROID_LEADERBOARDS_KEY;
     static const std::array<std::string, 2> _IOS_LEADERBOARDS_KEY;
 
-  private:
+private:
     InfoData() = default;
     // A stored "Chracter_Number" the game cannot play falls back to character 0 (logged).
     static int checkedCharacter(int number, const char* where);

@@ -7,7 +7,7 @@
 // A block of the column: a sprite that knows its picture number, the coins and SP point it
 // carries and the capsule colour that breaks it.
 class CustomBlockSprite : public engine::Sprite {
-  public:
+public:
     // Null when the picture cannot be loaded.
     static engine::Ref<CustomBlockSprite> create(const char* file);
     static engine::Ref<CustomBlockSprite> createWithSpriteFrame(
@@ -27,7 +27,7 @@ class CustomBlockSprite : public engine::Sprite {
     virtual void setCapsuleColorNumber(int number) { _capsuleColorNumber = number; }
     virtual int getCapsuleColorNumber() const { return _capsuleColorNumber; }
 
-  private:
+private:
     int _blockNumber = 0;
     int _coinCount = 0;
     int _spCount = 0;

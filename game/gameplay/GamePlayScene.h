@@ -22,7 +22,7 @@ class UILayer;
 // (GamePlayScene.cpp), the block column (Blocks), firing and hits (Firing), breaking and
 // scoring (Scoring), the character (Character), and the death (Death).
 class GamePlayScene : public engine::ColorLayer, public UILayerDelegate {
-  public:
+public:
     enum CharacterState : int { Running = 0, Standing = 1, Attacking = 2, Special = 3, Stunned = 4 };
 
     // Game states (_mGameState).
@@ -131,7 +131,7 @@ class GamePlayScene : public engine::ColorLayer, public UILayerDelegate {
     float bulletDelay() const { return _bulletDelay; }
     engine::Size winSize() const { return _winSize; }
 
-  private:
+private:
     // frame
     bool onTouchBegan(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);

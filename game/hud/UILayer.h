@@ -30,7 +30,7 @@ class CustomBlockSprite;
 // when it goes away. The operations the scene calls are static too; without a live HUD they
 // do nothing.
 class UILayer : public engine::ColorLayer, public engine::ScrollViewDelegate {
-  public:
+public:
     // Seeds the random generator with the current time, then builds the HUD. Null if the
     // build fails.
     static engine::Ref<UILayer> create();
@@ -176,7 +176,7 @@ class UILayer : public engine::ColorLayer, public engine::ScrollViewDelegate {
     static engine::ColorLayer* _tutorialLy;
     static CustomBlockSprite* _tutorialBlock;
 
-  private:
+private:
     bool init();
     void setData();
     void settings();

@@ -22,7 +22,7 @@ float along(float from, std::initializer_list<std::pair<double, float>> steps, d
 }
 
 class BlockColumn : public GameTest {
-  protected:
+protected:
     float spikeHeight() {
         const auto texture = h.stage().textures().get("GP_BlockGasi.png");
         return texture ? static_cast<float>(texture->height()) : 0;

@@ -86,14 +86,14 @@ TEST_F(Firing, ABulletLeavesAfterTheBulletDelayAndFliesUpTheShaft) {
 
 TEST_F(Firing, TheColourIsReadWhenTheBulletIsMadeNotAtTheTouch) {
     play();
-    if (game().bulletDelay() < 2 * kFrame) GTEST_SKIP() << "this character's bullet leaves at once";
-    const int before = game().nowBulletNumber();
-    fire();
-    reload();
-    const int reloaded = game().nowBulletNumber();
-    ASSERT_NE(reloaded, before);
-    ASSERT_TRUE(runUntil([&] { return !game().bullets().empty(); }, 2));
-    EXPECT_EQ(game().bullets().front()->getTag(), reloaded);
+    // The HUD's latest report is what the shot loads, whenever the touch came.
+    for (const int colour : {2, 0, 3}) {
+        game().nowGunBulletNumberChangeAction_Delegate(colour);
+        game().attackBulletAction_CallFunc_0();
+        EXPECT_EQ(game().bullets().back()->getTag(), colour);
+        EXPECT_NE(game().bullets().back()->pictureName().find(engine::format("_%d.png", colour)),
+                  std::string::npos);
+    }
 }
 
 TEST_F(Firing, TheShotLeavesOnlyIfPlayIsStillOnWhenItsDelayEnds) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/Store.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/text/Label.h"
 #include "game/app/LogoScene.h"
 #include "game/data/InfoData.h"

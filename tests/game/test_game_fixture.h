@@ -17,7 +17,7 @@
 #include "tests/support/GameHarness.h"
 
 class GameTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kFrame = GameHarness::kFrame;
     // One frame either way, and a little for float sums of frame times.
     static constexpr double kTolerance = kFrame + 1e-4;

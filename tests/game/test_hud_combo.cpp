@@ -35,7 +35,7 @@ bool shown(const engine::Node* label) {
 }  // namespace
 
 class HudCombo : public HudTest {
-  protected:
+protected:
     void SetUp() override {
         HudTest::SetUp();
         UILayer::_playLy->setVisible(true);

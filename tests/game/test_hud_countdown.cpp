@@ -142,7 +142,7 @@ TEST(HudCountdownInGame, RussianPlayersSeeTheBoosterTitleInRussian) {
 // Buying is reachable once the booster run exists; it is built and pinned here with the
 // offer opened by hand.
 class HudBooster : public HudTest {
-  protected:
+protected:
     void SetUp() override {
         h.setPlayedBefore();
         h.setStore("SetSound_SFX", true);

@@ -17,7 +17,7 @@
 #include "tests/support/GameHarness.h"
 
 class RecordingHudDelegate : public UILayerDelegate {
-  public:
+public:
     struct Call {
         double time;
         std::string op;
@@ -55,13 +55,13 @@ class RecordingHudDelegate : public UILayerDelegate {
     void specialAction_Delegate() override { record("special"); }
     void setAndroidKeyState_Delegate(int key) override { record("backKey", key); }
 
-  private:
+private:
     void record(std::string op, int a = 0, int b = 0) { calls.push_back({_now(), std::move(op), a, b}); }
     std::function<double()> _now;
 };
 
 class HudTest : public ::testing::Test {
-  protected:
+protected:
     static constexpr double kFrame = GameHarness::kFrame;
     // One frame either way, and a little for float sums of frame times.
     static constexpr double kTolerance = kFrame + 1e-4;

@@ -41,14 +41,6 @@ TEST(Launch, RunsTheLaunchSequenceInOrder) {
     EXPECT_EQ(h.stage().topLayer()->typeName(), "GamePlayScene");
 }
 
-TEST(Launch, ScenesNotBuiltYetFallBackToAGameWithALogLine) {
-    GameHarness h;
-    h.launch(AppDelegate::FirstScene::Intro);
-    h.frames(1);
-    EXPECT_EQ(h.stage().topLayer()->typeName(), "GamePlayScene");
-    EXPECT_TRUE(h.logContains("not built yet"));
-}
-
 TEST(Launch, CharacterOptionPicksThePlayedCharacter) {
     GameHarness h;
     h.startGame(6);

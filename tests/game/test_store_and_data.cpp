@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/data/Store.h"
+#include "game/app/SceneFlow.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
@@ -176,6 +178,66 @@ TEST(BadStoredValues, GameTimeThatIsNotANumberReadsAsZero) {
     }
     h.setStore("GameTime", "1799999000");
     EXPECT_EQ(StoredKeys::gameTime(), 1'799'999'000L);
+}
+
+// ---- game data the game does not expect (the asset is ours, but a crash or a hang is never
+// the answer)
+
+class BadGameData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.setPlayedBefore();
+        h.startGame(0);  // loads the game data
+    }
+    engine::ValueMap& characters() { return InfoData::_dataPlist["CharacterDatas"].asValueMap(); }
+    // A new game with the game data as the test left it.
+    GamePlayScene& newGame(int character) {
+        h.stage().runScene(SceneFlow::gamePlaySceneAfterIntro(true, character));
+        h.frames(1);
+        return *h.game();
+    }
+    void playOn() {
+        EXPECT_TRUE(h.runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kPlaying; }, 10));
+    }
+
+    GameHarness h;
+};
+
+TEST_F(BadGameData, AMissingCharacterEntryPlaysCharacterZero) {
+    characters().erase("Character_3");
+    GamePlayScene& game = newGame(3);
+    EXPECT_EQ(game.characterNumber(), 0);
+    EXPECT_TRUE(h.logContains("no entry for character 3"));
+    playOn();
+}
+
+TEST_F(BadGameData, ABulletPointOutsideTheShaftStillAimsInsideIt) {
+    characters()["Character_0"].asValueMap()["BulletPoint"] = "{600, 128}";
+    GamePlayScene& game = newGame(0);
+    playOn();
+    game.attackBulletAction_CallFunc_0();  // used to draw target points for ever
+    ASSERT_EQ(game.bullets().size(), 1u);
+    EXPECT_TRUE(h.logContains("out of reach of the shaft"));
+    const engine::Sprite& bullet = *game.bullets().front();
+    const float w = game.winSize().width;
+    const float slope = std::tan(bullet.getRotation() * 3.14159265f / 180);
+    const float targetX = bullet.getPositionX() + (1180 - bullet.getPositionY()) * slope;
+    EXPECT_GT(targetX, w / 2 - 88);
+    EXPECT_LT(targetX, w / 2 + 88);
+}
+
+TEST_F(BadGameData, ABlockWithoutBreakPiecesStillLeavesAfterItsBreak) {
+    InfoData::_dataPlist["BlockBreakDatas"] = engine::ValueMap{};
+    GamePlayScene& game = newGame(0);
+    playOn();
+    game.stopActionByTag(GamePlayScene::kBlockAdvanceTag);
+    engine::Ref<CustomBlockSprite> block = game.blocks().front();
+    block->setCapsuleColorNumber(game.nowBulletNumber());
+    game.attackBulletAction_CallFunc_0();
+    ASSERT_TRUE(h.runUntil([&] { return game.score() == 1; }, 2));
+    const double broken = h.time();
+    ASSERT_TRUE(h.runUntil([&] { return block->getParent() == nullptr; }, 3));
+    EXPECT_NEAR(h.time() - broken, 1.5, GameHarness::kFrame + 1e-4);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class GamePlayScene;
 // directory (removed at the end), recording audio and platform host, the generated assets.
 // Input helpers queue the event and simulate one frame so that it is delivered.
 class GameHarness {
-  public:
+public:
     struct Options {
         engine::Size screenPixels{640, 1136};
         int64_t clockStart = 1'800'000'000;
@@ -111,7 +111,7 @@ class GameHarness {
     const std::filesystem::path& dataDir() const { return _dataDir; }
     static std::filesystem::path assetDir();
 
-  private:
+private:
     void makeStage();
     void dropStage();
 

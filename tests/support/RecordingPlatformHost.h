@@ -7,7 +7,7 @@
 
 // A host application that does nothing but remember what it was asked.
 class RecordingPlatformHost : public PlatformHost {
-  public:
+public:
     struct Call {
         std::string op;  // the PlatformHost operation name, e.g. "disposableNotification"
         std::vector<std::string> args;
@@ -31,7 +31,7 @@ class RecordingPlatformHost : public PlatformHost {
     void showLeaderboards() override;
     void submitScore(const std::string& leaderboardId, long score) override;
 
-  private:
+private:
     void record(std::string op, std::vector<std::string> args = {});
 
     std::vector<Call> _calls;

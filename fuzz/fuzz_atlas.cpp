@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // checked against a real size rather than failing on a missing file.
     const engine::Value root = engine::readPlistData(bytes);
     const engine::Value& meta = root["metadata"];
-    for (const std::string& name :
-         {meta["realTextureFileName"].asString(), meta["textureFileName"].asString(), std::string("sheet.png")})
+    for (const std::string& name : {meta["realTextureFileName"].asString(),
+                                    meta["textureFileName"].asString(), std::string("sheet.png")})
         if (!name.empty()) textures.add(name, fuzz::picture());
 
     const bool ok = cache.addSpriteFramesWithFile("sheet.plist");

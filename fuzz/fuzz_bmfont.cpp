@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(g.x >= 0 && g.y >= 0 && g.width >= 0 && g.height >= 0);
         if (!isSurrogate(c)) appendUtf8(letters, c);
     }
-    for (const auto& [pair, amount] : font->kernings) FUZZ_CHECK(font->kerning(pair.first, pair.second) == amount);
+    for (const auto& [pair, amount] : font->kernings)
+        FUZZ_CHECK(font->kerning(pair.first, pair.second) == amount);
 
     fuzz::writeFile(fuzz::scratchDir() / "font.fnt", text);
     fuzz::FuzzStage fs;

@@ -42,24 +42,29 @@ bool LogoScene::init() {
     return true;
 }
 
-void LogoScene::setData() { StartupData::setData(); }
+void LogoScene::setData() {
+    StartupData::setData();
+}
 
 std::string LogoScene::noticeText(int language) {
     switch (language) {
         case 8:
             return std::string("Valcrest는 ") + "구글 플레이 서비스" +
-                   " 로그인을 하셔야, \n모든 컨텐츠를 즐길 수 있습니다.\n\n 게임을 지우면 모든 정보가 지워집니다.";
+                   " 로그인을 하셔야, \n모든 컨텐츠를 즐길 수 있습니다.\n\n 게임을 지우면 모든 정보가 "
+                   "지워집니다.";
         case 9:
             return std::string("Valcrestは") + "\nグーグルプレイサービス" +
                    "にログインすることで、\n全てのコンテンツを楽しむことができます。\n\n "
                    "ゲームを削除したら、全ての情報が削除されます。";
         case 7:
             return std::string("Войдите в ") + "Google Play," +
-                   "\nчтобы получить доступ\nк полному контенту игры.\n\nДанные игры будут\nудалены при удалении "
+                   "\nчтобы получить доступ\nк полному контенту игры.\n\nДанные игры будут\nудалены при "
+                   "удалении "
                    "игры.";
         default:
             return std::string("Login to ") + "Google Play Game" +
-                   "\nis required for access\nfor full game contents.\n\nYour play data will\n be deleted when "
+                   "\nis required for access\nfor full game contents.\n\nYour play data will\n be deleted "
+                   "when "
                    "uninstalled.";
     }
 }
@@ -68,10 +73,9 @@ void LogoScene::gameStartA(engine::Node* sender) {
     sender->removeFromParent();
     const int language = InfoData::getInstance()->getLanguageType();
     const bool japanese = language == 9;
-    auto notice = engine::Label::createWithTTF(noticeText(language),
-                                               japanese ? "irohamaru-mikami-Medium.ttf" : "Shadow9.ttf",
-                                               japanese ? 24 : 32, _winSize, engine::TextHAlignment::Center,
-                                               engine::TextVAlignment::Center);
+    auto notice = engine::Label::createWithTTF(
+        noticeText(language), japanese ? "irohamaru-mikami-Medium.ttf" : "Shadow9.ttf", japanese ? 24 : 32,
+        _winSize, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     notice->setTextColor({253, 243, 213, 255});
     notice->setPosition(_winSize.width * 0.5f, _winSize.height * 0.5f - 88);
     notice->setOpacity(0);

@@ -385,12 +385,6 @@ void GamePlayScene::gameEndSceneChangeAction_Delegate() {
     stage.replaceScene(SceneFlow::titleScene());
 }
 
-void GamePlayScene::specialAction_Delegate() {
-    // The specials are not built yet: the column, the character and the bullets carry on.
-    engine::logInfo(
-        engine::format("the special attack of character %d is not available yet", _characterNumber));
-}
-
 void GamePlayScene::setAndroidKeyState_Delegate(int key) {
     static constexpr int kStates[] = {0, 1, 2, 8, 9, 4};
     if (key >= 0 && key < 6) _mAndroidState = kStates[key];

@@ -100,15 +100,177 @@ public:
     void characterSternEndAction_CallFunc_1(engine::Node* stars);
     void characterNormalAnimationEffect_CallFunc_0();
 
-    // ---- death (GamePlaySceneDeath.cpp)
+    // ---- death, continue and play again (GamePlaySceneDeath.cpp)
     void gameOverActionA_CallFuncc_0();
     void gameOverActionB_CallFuncc_0();
+    void setContinueReGameAction_Delegate() override;
+    void continueAction_CallFunc_0();
+    void gameRestartAction_Delegate() override;
+    void gameRestartAction_CallFunc_1(engine::Node* fadeLayer);
 
-    // ---- character specials: the per-frame schedules (GamePlaySceneSpecials.cpp)
-    void character_0_1_2_3_6_8_10_13_14_SpecialAction_Schedule(float dt);
-    void character_4_11_SpecialAction_Schedule(float dt);
-    void character_7_SpecialAction_Schedule(float dt);
-    void character_9_SpecialAction_Schedule(float dt);
+    // ==== Specials (specials/*.cpp) ====
+    // The frame (specials/SpecialFrame.cpp); specialAction_Delegate() above starts a special.
+    void character_0_1_2_3_6_8_10_13_14_SpecialAction_Schedule(float dt);  // contact-break
+    void character_4_11_SpecialAction_Schedule(float dt);                  // one block per shot
+    void character_7_SpecialAction_Schedule(float dt);                     // SpecialsWholeColumn.cpp
+    void character_9_SpecialAction_Schedule(float dt);                     // SpecialsWholeColumn.cpp
+    void character_9_SpecialActionD();  // breaks the whole column at once
+    void character_7_SpecialActionE();  // the same
+    // Drops the block that ends the special; only the first call of a special makes one.
+    void characterSpecialNewBlockAction(engine::Node* sender, bool removeSender);
+    void specialActionEND();
+    void remove_CallFunc_1(engine::Node* node);
+    void sound_SpecialCh_EF_CallFunc_0();
+    void sound_SpecialCh2_EF_A_CallFunc_0();
+    void sound_SpecialCh2_EF_B_CallFunc_0();
+    void sound_SpecialCh4_EF_A_CallFunc_0();
+    void sound_SpecialCh5_EF_A_CallFunc_0();
+    void sound_SpecialCh5_EF_B_CallFunc_0();
+    void sound_SpecialCh6_EF_A_CallFunc_0();
+    void sound_SpecialCh6_EF_B_CallFunc_0();
+    void sound_SpecialCh6_EF_C_CallFunc_0();
+    void sound_SpecialCh7_EF_A_CallFunc_0();
+    void sound_SpecialCh7_EF_B_CallFunc_0();
+    void sound_SpecialCh7_EF_C_CallFunc_0();
+    void sound_SpecialCh9_EF_A_CallFunc_0();
+    void sound_SpecialCh12_EF_A_CallFunc_0();
+    void sound_SpecialCh12_EF_B_CallFunc_0();
+
+    // Single projectile (specials/SpecialsProjectile.cpp).
+    void character_0_SpecialActionA();
+    void character_0_SpecialActionB();
+    void character_0_SpecialActionC();
+    void character_3_SpecialActionA();
+    void character_3_SpecialActionB();
+    void character_3_SpecialActionC();
+    void character_6_SpecialActionA();
+    void character_6_SpecialActionB();
+    void character_6_SpecialActionC(engine::Node* scene, engine::Node* sprite);
+    void character_10_SpecialActionA();
+    void character_10_SpecialActionB();
+    void character_10_SpecialActionC(engine::Node* character, engine::Sprite* orb);
+    void character_10_SpecialActionD(engine::Node* character, engine::Sprite* orb);
+    void character_10_SpecialActionE(engine::Node* character, engine::Sprite* orb);
+    void character_10_SpecialActionF(engine::Node* character, engine::Sprite* orb);
+    void character_13_SpecialActionA();
+    void character_13_SpecialActionB();
+    void character_13_SpecialActionC();
+    void character_13_SpecialActionD();
+    void character_14_SpecialActionA();
+    void character_14_SpecialActionB();
+    void character_14_SpecialActionC(engine::Sprite* companion);
+    void character_14_SpecialActionD(engine::Node* node);
+
+    // Beam, target marker and burst (specials/SpecialsBeamMarkerBurst.cpp).
+    void character_1_SpecialActionA();
+    void character_1_SpecialActionB();
+    void character_1_SpecialActionC();
+    void character_1_SpecialActionD(engine::Node* beam, engine::Node* base);
+    void character_2_SpecialActionA();
+    void character_2_SpecialActionB();
+    void character_2_SpecialActionC(engine::Sprite* marker);
+    void character_2_SpecialActionD(engine::Sprite* marker);
+    void character_2_SpecialActionE(engine::Sprite* marker);
+    void character_2_SpecialActionF();
+    void character_8_SpecialActionA();
+    void character_8_SpecialActionB();
+    void character_8_SpecialActionC();
+    void character_8_SpecialActionD(engine::Node* sender, int n);
+    void character_8_SpecialActionE(engine::Node* bullet);
+    void character_8_SpecialActionF();
+
+    // Specials: one shot per block (specials/SpecialsOneShot.cpp).
+    void character_4_SpecialActionA();
+    void character_4_SpecialActionB();
+    void character_4_SpecialActionC(engine::Sprite* sign);
+    void character_4_SpecialActionD(engine::Node* sender, int n, bool more);
+    void character_11_SpecialActionA();
+    void character_11_SpecialActionB();
+    void character_11_SpecialActionC(engine::Node* effect);
+    void character_11_SpecialActionD(engine::Node* sender, int total, int last);
+    void character_11_SpecialActionE();
+    void character_5_SpecialActionA();
+    void character_5_SpecialActionB();
+    void character_5_SpecialActionC(engine::Node* sender);
+    void character_5_SpecialActionD(engine::Node* sender, engine::Node* tint);
+    void character_5_SpecialActionE(engine::Node* sender, engine::Node* tint);
+    void character_5_SpecialActionF(engine::Node* sender, int n);
+    void character_5_SpecialActionG(engine::Node* flash, int m);
+    void character_5_SpecialActionH(engine::Node* explosion, int m);
+
+    // Specials: the whole column at once (specials/SpecialsWholeColumn.cpp, with the
+    // character 7 and 9 schedules); their break-all step is the frame's.
+    void character_7_SpecialActionA();
+    void character_7_SpecialActionB(engine::Node* sprite);
+    void character_7_SpecialActionC();
+    void character_7_SpecialActionD(engine::Node* missile);
+    void character_9_SpecialActionA();
+    void character_9_SpecialActionB();
+    void character_9_SpecialActionC(engine::Node* explosion);
+    void character_9_SpecialActionE();
+    void character_12_SpecialActionA();
+    void character_12_SpecialActionB();
+    void character_12_SpecialActionC();
+    void character_12_SpecialActionD(engine::Node* device);
+    void character_12_SpecialActionE(engine::Node* device);
+    void character_12_SpecialActionF(engine::Node* beam, engine::Node* device);
+
+  private:
+    using SpecialStep = void (GamePlayScene::*)();
+    // A rising projectile that ends its special: the sprite comes with its picture, anchor and
+    // start point set (or already on screen, as character 10's orb).
+    struct SpecialProjectile {
+        engine::Ref<engine::Sprite> sprite{};
+        bool shownAtOnce = false;
+        std::vector<engine::Ref<engine::Action>> loops{};
+        float lead = 0;
+        float flight = 0.7f;
+        std::function<void()> sound{};
+    };
+    static SpecialStep specialEntryStep(int character);  // null: not built for that character
+    void runSpecialStep(float delay, std::function<void()> step);  // on the scene
+    void showCharacterPicture(const std::string& picture);
+    engine::Vec2 specialMuzzlePoint() const;  // the gun of the picture the character shows now
+    bool specialHitsBottomBlock() const;
+    void specialBreakBottomBlock();
+    void specialBlockBreakAction(CustomBlockSprite* block);
+    void launchSpecialProjectile(const SpecialProjectile& projectile);
+    bool _isSpecialEnding = false;  // the replacement block of this special is on its way
+
+  public:
+    // ==== end of Specials ====
+
+    // ==== Boosters (gameplay/GamePlaySceneBooster.cpp) ====
+    // A bought head start: the character fires `count` shots by itself, each breaking the
+    // one block in place, then the column starts again.
+    void boosterStartAction_Delegate(int tier, int count) override;
+    void boosterEffectAction_CallFunc_0();
+    void boosterEffectLayerAction_CallFunc_1(engine::ColorLayer* ray);
+    void boosterActionA_CallFunc_1(engine::Node* sender, float frameTime, int tier, int count, int index);
+    void boosterActionB_CallFunc_1(engine::Node* sender, float frameTime, int tier, int count, int index,
+                                   engine::Vec2 p);
+    void boosterActionC_CallFunc_1(engine::Node* bullet, int tier, int count, int index);
+    const std::vector<int>& boosterOrder() const { return _boosterOrder; }
+    const std::vector<engine::Ref<engine::ColorLayer>>& boosterEffectLayers() const {
+        return _boosterEffectLayers;
+    }
+    engine::Sprite* boosterSprite() const { return _boosterSprite.get(); }
+
+  private:
+    // Where a shot from `start` goes at height `targetY`: a little to either side, always
+    // inside the shaft; turns the bullet along that line (GamePlaySceneFiring.cpp).
+    engine::Vec2 aimShot(engine::Sprite& bullet, engine::Vec2 start, float targetY);
+    // The start point of a shot; a double attack draws which of its two guns fires (the other
+    // gun is the mirrored point, with the character flipped).
+    struct ShotStart {
+        engine::Vec2 point;
+        bool otherGun = false;
+    };
+    ShotStart drawShotStart();
+    void boosterEndAction();
+
+  public:
+    // ==== end of Boosters ====
 
     // ---- read access for the HUD, the inspector and tests
     const std::vector<engine::Ref<CustomBlockSprite>>& blocks() const { return _blocks; }

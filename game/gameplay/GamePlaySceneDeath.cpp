@@ -1,16 +1,57 @@
-// After the column has crushed the character: the scene's side of the death. The burst,
-// the tomb and the shake of the play field come with the continue offer and the game-over
-// view; the timing of the hand-over to the HUD is already the final one.
+// After the column has crushed the character: the burst, the tomb and the shake, the hand-over
+// to the HUD, and the two ways on from there inside this scene: a continue with a fresh
+// column, and a new game with a new HUD.
 
+#include "engine/Stage.h"
 #include "engine/action/Actions.h"
+#include "engine/data/Store.h"
+#include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
+#include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
 
+using engine::Ref;
+using engine::Vec2;
+
 namespace {
 
-constexpr float kShakeTime = 0.03f + 0.06f + 0.06f + 0.06f + 0.03f;
-constexpr float kAfterShake = 1.45f;
+constexpr float kSettledY = 1040;
+
+void removeAndForget(Ref<engine::Sprite>& node) {
+    if (!node) return;
+    node->removeFromParent();
+    node = nullptr;
+}
+
+Ref<engine::ParticleSystem> deathBurst(Vec2 at) {
+    auto burst = engine::ParticleSystem::create("Particle_Die.plist");
+    if (!burst) return nullptr;
+    burst->setPosition(at);
+    burst->setBlendAdditive(false);
+    burst->setAutoRemoveOnFinish(true);
+    if (const auto& texture = burst->getTexture()) texture->setAliased(true);
+    burst->setScale(0.7f);
+    return burst;
+}
+
+// The tomb pops up from the character and lands on it.
+Ref<engine::Sequence> tombDrop(float x, float characterY) {
+    return engine::Sequence::create({
+        engine::DelayTime::create(0.06f),
+        engine::Together::create({engine::FadeIn::create(0.08f), engine::ScaleTo::create(0.08f, 4.8f),
+                                  engine::MoveTo::create(0.08f, {x, characterY + 98})}),
+        engine::DelayTime::create(0.01f),
+        engine::ScaleTo::create(0.05f, 4.0f),
+        engine::MoveTo::create(0.08f, {x, characterY + 36}),
+    });
+}
+
+std::vector<Ref<engine::FiniteTimeAction>> shakeSteps() {
+    return {engine::MoveTo::create(0.03f, {0, -4}), engine::MoveTo::create(0.06f, {0, 4}),
+            engine::MoveTo::create(0.06f, {0, -6}), engine::MoveTo::create(0.06f, {0, 6}),
+            engine::MoveTo::create(0.03f, {0, 0})};
+}
 
 }  // namespace
 
@@ -18,12 +59,105 @@ void GamePlayScene::gameOverActionA_CallFuncc_0() {
     GameAudio::playEffect("Sound_Die.wav");
     _gameLayer->stopAllActions();
     _gameLayer->setPosition(0, 0);
-    _characterSprite->stopAllActions();
-    _gameLayer->runAction(
-        engine::Sequence::create({engine::DelayTime::create(kShakeTime + kAfterShake),
-                                  engine::CallFunc::create([this] { gameOverActionB_CallFuncc_0(); })}));
+    _characterSprite->stopAllActions();  // it freezes in its last picture
+
+    const Vec2 character = _characterSprite->getPosition();
+    if (auto burst = deathBurst({character.x, character.y - 4})) {
+        _gameLayer->addChild(burst, 4);
+        _particles.push_back(burst);
+    }
+
+    const float x = _winSize.width / 2;
+    _tombSprite = engine::Sprite::create("GP_Tomb.png");
+    if (const auto texture = _tombSprite->getTexture()) texture->setAliased(true);
+    _tombSprite->setScale(0);
+    _tombSprite->setOpacity(0);
+    _tombSprite->setPosition(x, character.y + 40);
+    _gameLayer->addChild(_tombSprite, 4);
+    _tombSprite->runAction(tombDrop(x, character.y));
+
+    auto steps = shakeSteps();
+    steps.push_back(engine::DelayTime::create(1.45f));
+    steps.push_back(engine::CallFunc::create([this] { gameOverActionB_CallFuncc_0(); }));
+    _gameLayer->runAction(engine::Sequence::create(steps));
 }
 
 void GamePlayScene::gameOverActionB_CallFuncc_0() {
     UILayer::onGameOverStartActionB(_startCoin, _gameCoin, _bestCombo);
+}
+
+// ---- continue
+
+void GamePlayScene::setContinueReGameAction_Delegate() {
+    continueAction_CallFunc_0();
+}
+
+void GamePlayScene::continueAction_CallFunc_0() {
+    _gameLayer->stopAllActions();
+    _gameLayer->setPosition(0, 0);
+    removeAndForget(_tombSprite);
+
+    _characterSprite->stopAllActions();
+    _characterSprite->removeAllChildren();
+    _characterSprite->setFlippedX(false);
+    setCharacterAnimationAction(Standing);
+
+    // The column starts again with one block; score, coins and pace carry over.
+    auto block = makeBlock(true);
+    block->setAnchorPoint({0.5f, 0});
+    block->setPosition(_winSize.width / 2, kSettledY);
+    _gameLayer->addChild(block, 1);
+    for (const auto& old : _blocks) old->removeFromParent();
+    _blocks.clear();
+    _blocks.push_back(block);
+
+    UILayer::setContinueGameAction();
+}
+
+// ---- play again
+
+void GamePlayScene::gameRestartAction_Delegate() {
+    auto fade = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, _winSize.width, _winSize.height);
+    addChild(fade, 99);
+    fade->runAction(engine::Sequence::create({
+        engine::FadeIn::create(0.3f),
+        engine::CallFuncN::create([this](engine::Node* layer) { gameRestartAction_CallFunc_1(layer); }),
+    }));
+}
+
+void GamePlayScene::gameRestartAction_CallFunc_1(engine::Node* fadeLayer) {
+    _mAndroidState = 0;
+    _mGameState = kPreparing;
+    _characterState = Standing;
+    _startCoin = engine::Stage::current().store().getInt(StoredKeys::kGameCoin);
+    _gameCoin = 0;
+    _score = 0;
+    scoreDataSettings(0);
+    _bestCombo = 0;
+    _combo = 0;
+
+    removeAndForget(_tombSprite);
+    _characterSprite->stopAllActions();
+    _characterSprite->setFlippedX(false);
+    _characterSprite->removeAllChildren();
+    setCharacterAnimationAction(Standing);
+
+    for (const auto& block : _blocks) block->removeFromParent();
+    for (const auto& bullet : _bullets) bullet->removeFromParent();
+    _blocks.clear();
+    _bullets.clear();
+
+    // The new HUD takes over the HUD statics before the old one goes.
+    if (_uiLayer) _uiLayer->removeFromParent();
+    _uiLayer = UILayer::create();
+    if (_uiLayer) {
+        _uiLayer->setDelegate(this);
+        addChild(_uiLayer, 10);
+    }
+
+    fadeLayer->runAction(engine::Sequence::create({
+        engine::DelayTime::create(0.3f),
+        engine::CallFunc::create([this] { gameSkipStartAction(); }),
+        engine::RemoveSelf::create(),
+    }));
 }

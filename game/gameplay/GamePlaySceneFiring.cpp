@@ -31,16 +31,9 @@ engine::Color4F opaque(engine::Color3B c) {
 
 void GamePlayScene::attackBulletAction_CallFunc_0() {
     if (_mGameState != kPlaying) return;
-    const float w = _winSize.width;
-    const float cw = _characterSprite->getContentSize().width;
-    Vec2 p = _bulletStartPoint;
-    if (!_isDoubleAttack || lrand48() % 2 == 1) {
-        p.x = w / 2 - cw / 2 + p.x;
-    } else {
-        _characterSprite->setFlippedX(true);  // the other gun
-        p.x = w / 2 + cw / 2 - p.x;
-    }
-    p.y += 28;
+    const ShotStart start = drawShotStart();
+    if (start.otherGun) _characterSprite->setFlippedX(true);
+    const Vec2 p = start.point;
     attackGunEffectAction(p);
 
     auto bullet =
@@ -54,6 +47,31 @@ void GamePlayScene::attackBulletAction_CallFunc_0() {
         bullet->runAction(engine::Forever::create(engine::RotateBy::create(0.01f, -180)));
     }
 
+    const Vec2 target = aimShot(*bullet, p, kBulletTopY);
+    bullet->runAction(
+        engine::Sequence::create({engine::Show::create(), engine::MoveTo::create(0.7f, target),
+                                  engine::CallFuncN::create([this](engine::Node* node) {
+                                      attackBulletRemoveAction_CallFunc_1(node);
+                                  })}));
+    GameAudio::playEffect("Sound_Shoot.wav");
+}
+
+GamePlayScene::ShotStart GamePlayScene::drawShotStart() {
+    const float w = _winSize.width;
+    const float cw = _characterSprite->getContentSize().width;
+    ShotStart start{_bulletStartPoint, false};
+    if (!_isDoubleAttack || lrand48() % 2 == 1) {
+        start.point.x = w / 2 - cw / 2 + start.point.x;  // measured from the character's left edge
+    } else {
+        start.otherGun = true;
+        start.point.x = w / 2 + cw / 2 - start.point.x;
+    }
+    start.point.y += 28;
+    return start;
+}
+
+Vec2 GamePlayScene::aimShot(engine::Sprite& bullet, Vec2 p, float targetY) {
+    const float w = _winSize.width;
     const float low = w / 2 - kShaftHalf;
     const float high = w / 2 + kShaftHalf;
     float x = p.x;
@@ -70,14 +88,9 @@ void GamePlayScene::attackBulletAction_CallFunc_0() {
             engine::format("bullet start x %.1f is out of reach of the shaft", static_cast<double>(p.x)));
         x = std::clamp(p.x, low + 1, high - 1);
     }
-    const float degrees = 90.0f - std::atan2(kBulletTopY - p.y, x - p.x) * 180.0f / std::numbers::pi_v<float>;
-    bullet->setRotation(degrees);
-    bullet->runAction(
-        engine::Sequence::create({engine::Show::create(), engine::MoveTo::create(0.7f, {x, kBulletTopY}),
-                                  engine::CallFuncN::create([this](engine::Node* node) {
-                                      attackBulletRemoveAction_CallFunc_1(node);
-                                  })}));
-    GameAudio::playEffect("Sound_Shoot.wav");
+    // The picture points up.
+    bullet.setRotation(90.0f - std::atan2(targetY - p.y, x - p.x) * 180.0f / std::numbers::pi_v<float>);
+    return {x, targetY};
 }
 
 void GamePlayScene::attackGunEffectAction(Vec2 point) {

@@ -90,7 +90,6 @@ CustomBlockSprite* UILayer::_tutorialBlock = nullptr;
 namespace {
 
 constexpr engine::Color4B kClear{0, 0, 0, 0};
-constexpr engine::Color4B kDim{0, 0, 0, 120};
 constexpr int kRussian = 7;
 
 size_t codePoints(const std::string& utf8) {
@@ -197,26 +196,8 @@ void UILayer::buildPlayLayer() {
     _playLy = layer.get();
 }
 
-void UILayer::buildContinueLayer() {
-    auto layer = engine::ColorLayer::create(kDim, _uiWinSize.width, _uiWinSize.height);
-    layer->setVisible(false);
-    addChild(layer, 2);
-    _continueLy = layer.get();
-}
-
-void UILayer::buildGameOverLayer() {
-    auto layer = engine::ColorLayer::create(kDim, _uiWinSize.width, _uiWinSize.height);
-    layer->setVisible(false);
-    addChild(layer, 2);
-    _gameoverLy = layer.get();
-}
-
-void UILayer::buildPauseLayer() {
-    auto layer = engine::ColorLayer::create(kDim, _uiWinSize.width, _uiWinSize.height);
-    layer->setVisible(false);
-    addChild(layer, 3);
-    _pauseLy = layer.get();
-}
+// The continue, game-over and pause overlays are built with their behaviour, in
+// UILayerContinue.cpp, UILayerGameOver.cpp and UILayerPause.cpp.
 
 void UILayer::buildWaitLayer() {
     auto layer = engine::ColorLayer::create(kClear, _uiWinSize.width, _uiWinSize.height);

@@ -96,6 +96,40 @@ public:
     void boosterAction_CallFunc_0();
     void boostMenuOnOff_CallFunc_1(engine::Node* node, bool on);
 
+    // ==== Continue offer, game-over view and pause overlay (UILayerContinue.cpp,
+    // UILayerGameOver.cpp, UILayerPause.cpp): their timed steps and buttons ====
+    static constexpr int kContinuePrice = 20;
+    static void showContinueViewAction();
+    void continueProgressActionA_CallFunc_0();
+    void continueProgressActionB_CallFunc_0();
+    void continueProgressActionC_CallFunc_0();
+    void continueButtonActions(engine::Node* sender);
+    void continuePlayAction(int tag);
+    void continuePlayActionA_CallFunc_1(engine::Node* node, int tag);
+    void continuePlayActionB_CallFunc_0();
+    static void showGameOverViewAction();
+    void gameOverViewActionA_CallFunc_0();
+    void gameOverViewActionB_CallFunc_0();
+    void gameOverViewActionC_CallFunc_0();
+    void gameOverViewActionD_CallFunc_0();
+    void gameOverViewActionE_CallFunc_0();
+    void gameoverActionEndButtonAction(engine::Node* sender);
+    void gameoverButtonActions(engine::Node* sender);
+    // The five game-over buttons, or none without a live HUD.
+    static std::vector<engine::Button*> gameOverButtons();
+    void pauseLyMenusOn_CallFunc_0();
+    void pauseMenuButtonActions(engine::Node* sender);
+    // ==== end of the continue, game-over and pause block ====
+
+    // ==== Tutorial and share picture (UILayerTutorial.cpp, UILayerShare.cpp) ====
+    void tutorialActionA_CallFunc_0();
+    void tutorialSkipButtonActions(engine::Node* sender);  // the full-screen tap of each screen
+    void tutorialActionB_CallFunc_0();
+    // The share picture was written to `path`: hand it to the share sheet.
+    void saveToFileCallback(const std::string& path);
+    static constexpr const char* kSharePicture = "Share.png";
+    // ==== end of the tutorial and share block ====
+
     // Booster sizes by tier.
     static constexpr std::array<int, 4> boostCounts{50, 120, 300, 500};
     static constexpr int kBoosterPrice = 30;

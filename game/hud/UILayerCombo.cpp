@@ -228,8 +228,11 @@ void UILayer::spawnBarGhost() {
 }
 
 void UILayer::specialButtonAction(engine::Node*) {
+    // Off while a special runs: a gauge refilled meanwhile stays full and lit for after its end.
+    if (!_specialButton->isEnabled()) return;
     _specialGage->setPercentage(0);
     _specialButton->setVisible(false);
+    _specialButton->setEnabled(false);
     if (_isCombo) {
         // The chain waits for the special to end.
         _comboText->stopAllActions();
@@ -240,6 +243,7 @@ void UILayer::specialButtonAction(engine::Node*) {
 }
 
 void UILayer::specialEndAction() {
+    if (_specialButton) _specialButton->setEnabled(true);
     UILayer* hud = _uiLy_Self;
     if (!hud || !_comboText || !_isCombo) return;
     const int count = parseDecimal(_comboText->getString());

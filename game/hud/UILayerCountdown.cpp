@@ -26,10 +26,6 @@ constexpr Vec2 kMagazineShownAt{0, 352};
 constexpr int kBuyButtonTag = 2;
 constexpr int kLowestOfferedBest = 52;
 
-// The scene's booster run is not built yet: an offer that could be bought would leave the
-// game waiting for a run that never comes, so the panel stays off screen for now.
-constexpr bool kOfferBooster = false;
-
 engine::Store& store() {
     return engine::Stage::current().store();
 }
@@ -141,7 +137,7 @@ void UILayer::onGamePlayStartAction() {
 
     const bool offerDue = !_isBoost && store().getInt(StoredKeys::kBestScore) >= kLowestOfferedBest &&
                           store().getInt(StoredKeys::kGameCoin) >= kBoosterPrice;
-    if (kOfferBooster && offerDue) {
+    if (offerDue) {
         _boosterView->runAction(engine::Sequence::create({
             engine::DelayTime::create(0.38f),
             engine::MoveTo::create(0.4f, {w, _boosterView->getPositionY()}),

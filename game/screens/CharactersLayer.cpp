@@ -50,11 +50,14 @@ namespace {
 constexpr float kSlide = 320;
 constexpr float kStripHeight = 600;
 
-bool russian() { return InfoData::getInstance()->getLanguageType() == 7; }
+bool russian() {
+    return InfoData::getInstance()->getLanguageType() == 7;
+}
 
 Ref<engine::Label> outlinedLabel(const std::string& text, const char* font, float size, engine::Size box,
                                  engine::TextVAlignment vertical) {
-    auto label = engine::Label::createWithTTF(text, font, size, box, engine::TextHAlignment::Center, vertical);
+    auto label =
+        engine::Label::createWithTTF(text, font, size, box, engine::TextHAlignment::Center, vertical);
     label->setTextColor({255, 255, 255, 255});
     label->enableOutline({0, 0, 0, 255}, 2);
     return label;
@@ -62,11 +65,12 @@ Ref<engine::Label> outlinedLabel(const std::string& text, const char* font, floa
 
 nlohmann::json charactersState() {
     if (!CharactersLayer::_chLy_Self) return nullptr;
-    return {{"CharactersLayer",
-             {{"_characterNumber", CharactersLayer::_characterNumber},
-              {"_scrollTargetCharacterNumber", CharactersLayer::_scrollTargetCharacterNumber},
-              {"_coin", CharactersLayer::_coin},
-              {"contentOffsetX", CharactersLayer::_scV ? CharactersLayer::_scV->getContentOffset().x : 0.0f}}}};
+    return {
+        {"CharactersLayer",
+         {{"_characterNumber", CharactersLayer::_characterNumber},
+          {"_scrollTargetCharacterNumber", CharactersLayer::_scrollTargetCharacterNumber},
+          {"_coin", CharactersLayer::_coin},
+          {"contentOffsetX", CharactersLayer::_scV ? CharactersLayer::_scV->getContentOffset().x : 0.0f}}}};
 }
 
 }  // namespace
@@ -129,7 +133,8 @@ void CharactersLayer::setData() {
     _characterNumber = store.getInt(StoredKeys::kCharacterNumber);
     if (!InfoData::isPlayableCharacter(_characterNumber) && _characterNumber != InfoData::kRandomCharacter) {
         engine::logWarning(engine::format(
-            "stored \"Chracter_Number\" %d is not a character; the selection starts at character 0", _characterNumber));
+            "stored \"Chracter_Number\" %d is not a character; the selection starts at character 0",
+            _characterNumber));
         _characterNumber = 0;
     }
     _scrollTargetCharacterNumber = 0;
@@ -152,7 +157,8 @@ void CharactersLayer::setMenusEnabled(bool on) {
 void CharactersLayer::buildLayout() {
     const float w = _winSize.width, h = _winSize.height;
 
-    auto back = ScreenParts::imageButton("VC_Title_BackButton", [this](engine::Node* s) { backButtonAction(s); });
+    auto back =
+        ScreenParts::imageButton("VC_Title_BackButton", [this](engine::Node* s) { backButtonAction(s); });
     back->setAnchorPoint({0, 1});
     back->setPosition(0, h + kSlide);
     auto backMenu = ScreenParts::menuOf(back);
@@ -174,7 +180,8 @@ void CharactersLayer::buildLayout() {
     board->setAnchorPoint({0.5f, 0});
     board->setPosition(w / 2, 240);
     holder->addChild(board);
-    auto header = ScreenParts::pixelSprite(russian() ? "Russian_CharactersText.png" : "CharacterLayer_CharactersText.png", 1);
+    auto header = ScreenParts::pixelSprite(
+        russian() ? "Russian_CharactersText.png" : "CharacterLayer_CharactersText.png", 1);
     header->setAnchorPoint({0.5f, 1});
     header->setPosition(board->getContentSize().width / 2, board->getContentSize().height - 17);
     board->addChild(header);
@@ -228,14 +235,14 @@ void CharactersLayer::buildCodeNames() {
     _codeNameRanB = unknown[1];
     _codeNameRanC = unknown[2];
 
-    auto title =
-        ScreenParts::pixelSprite(russian() ? "Russian_CodeNameText.png" : "CharacterLayer_BackgroundBoard_CodeNameText.png");
+    auto title = ScreenParts::pixelSprite(russian() ? "Russian_CodeNameText.png"
+                                                    : "CharacterLayer_BackgroundBoard_CodeNameText.png");
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 896);
     _chLy->addChild(title);
 
-    for (engine::Node* node : std::initializer_list<engine::Node*>{_codeNameA, _codeNameB, _codeBar, _codeNameRanA,
-                                                                   _codeNameRanB, _codeNameRanC, title.get()}) {
+    for (engine::Node* node : std::initializer_list<engine::Node*>{
+             _codeNameA, _codeNameB, _codeBar, _codeNameRanA, _codeNameRanB, _codeNameRanC, title.get()}) {
         _nodes.push_back(node);
     }
 }
@@ -256,7 +263,8 @@ void CharactersLayer::buildButtons() {
     select->setTag(1);
     const engine::Size selectSize = select->getContentSize();
     if (russian()) {
-        auto caption = outlinedLabel("ВЫБРАТЬ", "DungGeunMo.ttf", 48, selectSize, engine::TextVAlignment::Center);
+        auto caption =
+            outlinedLabel("ВЫБРАТЬ", "DungGeunMo.ttf", 48, selectSize, engine::TextVAlignment::Center);
         caption->setPosition(selectSize.width / 2 + 1, selectSize.height / 2 + 8);
         select->addChild(caption);
     } else {
@@ -272,7 +280,8 @@ void CharactersLayer::buildButtons() {
     unlock->setTag(2);
     const engine::Size unlockSize = unlock->getContentSize();
     if (russian()) {
-        auto caption = outlinedLabel("ОТКРЫТЬ", "DungGeunMo.ttf", 32, selectSize, engine::TextVAlignment::Center);
+        auto caption =
+            outlinedLabel("ОТКРЫТЬ", "DungGeunMo.ttf", 32, selectSize, engine::TextVAlignment::Center);
         caption->setPosition(unlockSize.width / 2, unlockSize.height / 2 + 27);
         unlock->addChild(caption);
     } else {
@@ -287,11 +296,12 @@ void CharactersLayer::buildButtons() {
     unlock->addChild(price);
     _priceText = price.get();
 
-    auto left = ScreenParts::imageButton("CharacterLayer_LeftButton", [this](engine::Node* s) { leftButtonAction(s); });
+    auto left = ScreenParts::imageButton("CharacterLayer_LeftButton",
+                                         [this](engine::Node* s) { leftButtonAction(s); });
     left->setAnchorPoint({1, 0});
     left->setPosition(w / 2 - playWidth / 2 - 16, 96);
-    auto right =
-        ScreenParts::imageButton("CharacterLayer_RightButton", [this](engine::Node* s) { rightButtonAction(s); });
+    auto right = ScreenParts::imageButton("CharacterLayer_RightButton",
+                                          [this](engine::Node* s) { rightButtonAction(s); });
     right->setAnchorPoint({0, 0});
     right->setPosition(w / 2 + playWidth / 2 + 16, 96);
 
@@ -312,7 +322,8 @@ void CharactersLayer::buildCards() {
     for (int k = 0; k < kCardCount; ++k) {
         const int number = characterOfCard(k);
         const float x = w / 2 + step * static_cast<float>(k);
-        auto card = ScreenParts::pixelSprite(engine::format("CharacterLayer_Ch_%d_0.png", number), kCardScale);
+        auto card =
+            ScreenParts::pixelSprite(engine::format("CharacterLayer_Ch_%d_0.png", number), kCardScale);
         card->setAnchorPoint({0.5f, 0});
         card->setPosition(x, 136);
         card->setTag(k);
@@ -321,7 +332,8 @@ void CharactersLayer::buildCards() {
         _characterPointXs.push_back(step * static_cast<float>(k));
         if (k == kRandomCard) continue;
         const std::string stars = GameData::field(characterEntry(number), "StarIconNumber").asString();
-        auto badge = ScreenParts::pixelSprite(engine::format("CharacterLayer_CountryIcon_Star_a%s.png", stars.c_str()));
+        auto badge = ScreenParts::pixelSprite(
+            engine::format("CharacterLayer_CountryIcon_Star_a%s.png", stars.c_str()));
         badge->setPosition(x, 72);
         _scLy->addChild(badge);
         _countryAndStars.push_back(badge.get());
@@ -351,7 +363,8 @@ void CharactersLayer::startAction(bool delayed) {
     const auto fadeIn = [d](engine::Node* node) {
         node->stopAllActions();
         node->setOpacity(0);
-        node->runAction(engine::Sequence::create({engine::DelayTime::create(d), engine::FadeIn::create(0.4f)}));
+        node->runAction(
+            engine::Sequence::create({engine::DelayTime::create(d), engine::FadeIn::create(0.4f)}));
     };
     for (engine::Node* node : _nodes) fadeIn(node);
     for (engine::Sprite* badge : _countryAndStars) fadeIn(badge);
@@ -362,7 +375,8 @@ void CharactersLayer::startAction(bool delayed) {
         if (card->getScale() == kFocusScale) setCharacterAnimations(false, card, false);
         card->setOpacity(0);
         const uint8_t opacity = isOpen(characterOfCard(card->getTag())) ? 255 : _offChOpacity;
-        card->runAction(engine::Sequence::create({engine::DelayTime::create(d), engine::FadeTo::create(0.4f, opacity)}));
+        card->runAction(
+            engine::Sequence::create({engine::DelayTime::create(d), engine::FadeTo::create(0.4f, opacity)}));
     }
 }
 
@@ -448,4 +462,6 @@ void CharactersLayer::changeScene_CallFunc_0() {
     if (_delegate) _delegate->charactersLy_ChangeScene_Delegate();
 }
 
-void CharactersLayer::remove_CallFunc_1(engine::Node* sender) { sender->removeFromParent(); }
+void CharactersLayer::remove_CallFunc_1(engine::Node* sender) {
+    sender->removeFromParent();
+}

@@ -7,9 +7,11 @@ class CharactersLayerDelegate {
 public:
     virtual ~CharactersLayerDelegate() = default;
 
-    virtual void charactersLy_End_Delegate() {}                              // closed
-    virtual void charactersLy_AndroidKeyChangeAction_Delegate() {}           // fully open
+    virtual void charactersLy_End_Delegate() {}                                // closed
+    virtual void charactersLy_AndroidKeyChangeAction_Delegate() {}             // fully open
     virtual void charactersLy_CoinChange_Delegate(int coins) { (void)coins; }  // balance after an unlock
-    virtual void charactersLy_ChangeScene_Delegate() {}                      // play pressed
-    virtual void charactersLy_AndroidStateChange_Delegate(bool busy) { (void)busy; }  // unlock running or done
+    virtual void charactersLy_ChangeScene_Delegate() {}                        // play pressed
+    virtual void charactersLy_AndroidStateChange_Delegate(bool busy) {
+        (void)busy;
+    }  // unlock running or done
 };

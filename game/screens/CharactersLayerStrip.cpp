@@ -20,7 +20,8 @@ constexpr int kCardAnimationTag = 6301;
 
 Ref<engine::Animation> framesOf(const std::string& format, int number, int count, float delay) {
     auto animation = engine::Animation::create();
-    for (int i = 0; i < count; ++i) animation->addSpriteFrameWithFile(engine::format(format.c_str(), number, i));
+    for (int i = 0; i < count; ++i)
+        animation->addSpriteFrameWithFile(engine::format(format.c_str(), number, i));
     for (const auto& frame : animation->frames()) frame->texture()->setAliased(true);
     animation->setDelayPerUnit(delay);
     return animation;
@@ -34,7 +35,8 @@ void showPicture(engine::Sprite& card, const std::string& picture) {
 }  // namespace
 
 engine::Sprite* CharactersLayer::focusedCard() const {
-    if (_scrollTargetCharacterNumber < 0 || _scrollTargetCharacterNumber >= static_cast<int>(_characters.size())) {
+    if (_scrollTargetCharacterNumber < 0 ||
+        _scrollTargetCharacterNumber >= static_cast<int>(_characters.size())) {
         return nullptr;
     }
     engine::Sprite* card = _characters[static_cast<size_t>(_scrollTargetCharacterNumber)];
@@ -55,8 +57,8 @@ void CharactersLayer::focusCard(int index) {
 }
 
 void CharactersLayer::moveStripTo(int index, float duration) {
-    _scV->setContentOffset({-static_cast<float>(static_cast<int>(_characterPointXs[static_cast<size_t>(index)])), 0},
-                           duration);
+    _scV->setContentOffset(
+        {-static_cast<float>(static_cast<int>(_characterPointXs[static_cast<size_t>(index)])), 0}, duration);
 }
 
 void CharactersLayer::setFirstScrollViewPosition() {
@@ -81,7 +83,8 @@ void CharactersLayer::scrollViewDidScroll(engine::ScrollView* view) {
     const float x = view->getContentOffset().x;
     for (int i = 0; i < kCardCount; ++i) {
         const float cardOffset = -_characterPointXs[static_cast<size_t>(i)];
-        if (x - static_cast<float>(step / 2) <= cardOffset && cardOffset <= x + static_cast<float>(step / 2)) {
+        if (x - static_cast<float>(step / 2) <= cardOffset &&
+            cardOffset <= x + static_cast<float>(step / 2)) {
             focusCard(i);
             setCharacterAnimations(false, _characters[static_cast<size_t>(i)], false);
             setMainButtonOnOffAction(false);
@@ -130,7 +133,8 @@ void CharactersLayer::setMainButtonOnOffAction(bool keepDisabled) {
         _rightBt->setVisible(focus != kCardCount - 1);
         const bool open = isOpen(number);
         if (!open) {
-            _priceText->setString(engine::format("\n\\%d", _characterPricesData[static_cast<size_t>(number)]));
+            _priceText->setString(
+                engine::format("\n\\%d", _characterPricesData[static_cast<size_t>(number)]));
         }
         _purchaseBt->setVisible(!open);
         _playBt->setVisible(open && number == _characterNumber);
@@ -144,7 +148,8 @@ void CharactersLayer::setMainButtonOnOffAction(bool keepDisabled) {
     for (engine::Node* node : std::initializer_list<engine::Node*>{_codeNameA, _codeNameB, _codeBar}) {
         node->setVisible(!random);
     }
-    for (engine::Node* node : std::initializer_list<engine::Node*>{_codeNameRanA, _codeNameRanB, _codeNameRanC}) {
+    for (engine::Node* node :
+         std::initializer_list<engine::Node*>{_codeNameRanA, _codeNameRanB, _codeNameRanC}) {
         node->setVisible(random);
     }
     if (random) return;
@@ -165,10 +170,13 @@ void CharactersLayer::setCharacterAnimations(bool pose, engine::Sprite* card, bo
         const float delay = GameData::field(entry, "CharacterPoseTime").asFloat();
         showPicture(*card, engine::format("CharacterLayer_Ch_%d_Action_0.png", number));
         std::vector<Ref<engine::FiniteTimeAction>> steps;
-        steps.push_back(engine::Animate::create(framesOf("CharacterLayer_Ch_%d_Action_%d.png", number, count, delay)));
-        if (afterUnlock) steps.push_back(engine::CallFunc::create([this] { scrollViewScrollOn_CallFun_0(); }));
+        steps.push_back(
+            engine::Animate::create(framesOf("CharacterLayer_Ch_%d_Action_%d.png", number, count, delay)));
+        if (afterUnlock)
+            steps.push_back(engine::CallFunc::create([this] { scrollViewScrollOn_CallFun_0(); }));
         steps.push_back(engine::DelayTime::create(0.1f));
-        steps.push_back(engine::CallFuncN::create([this](engine::Node* n) { characterSpAnimation_CallFunc_1(n); }));
+        steps.push_back(
+            engine::CallFuncN::create([this](engine::Node* n) { characterSpAnimation_CallFunc_1(n); }));
         auto sequence = engine::Sequence::create(std::move(steps));
         sequence->setTag(kCardAnimationTag);
         card->runAction(sequence);

@@ -95,11 +95,14 @@ void CharactersLayer::lightRays(int number, engine::Sprite* card) {
     }
 }
 
-void CharactersLayer::sound_GatherGage_CallFunc_0() { GameAudio::playEffect("Sound_GatherGage.wav"); }
+void CharactersLayer::sound_GatherGage_CallFunc_0() {
+    GameAudio::playEffect("Sound_GatherGage.wav");
+}
 
 void CharactersLayer::characterOpenA_CallFunc_1(engine::Node* ray, int number, engine::Sprite* card) {
     ray->removeFromParent();
-    auto copy = ScreenParts::pixelSprite(engine::format("CharacterLayer_ChCopy_%d.png", number), card->getScale());
+    auto copy =
+        ScreenParts::pixelSprite(engine::format("CharacterLayer_ChCopy_%d.png", number), card->getScale());
     copy->setAnchorPoint(card->getAnchorPoint());
     copy->setPosition(card->getPosition());
     copy->setOpacity(0);

@@ -9,7 +9,8 @@ namespace CoinBoxClock {
 
 int remaining(int boxTime, int64_t gameTime, int64_t now) {
     const int64_t left = static_cast<int64_t>(boxTime) - (now - gameTime);
-    return static_cast<int>(std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(left, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::string displayText(int seconds) {

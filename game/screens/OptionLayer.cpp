@@ -37,7 +37,8 @@ struct Pictures {
 };
 constexpr Pictures kMusicPictures{"OptionLayer_MusicOnButton", "OptionLayer_MusicOffButton"};
 constexpr Pictures kSfxPictures{"OptionLayer_SFX_OnButton", "OptionLayer_SFX_OffButton"};
-constexpr Pictures kNotificationPictures{"OptionLayer_NotificationOnButton", "OptionLayer_NotificationOffButton"};
+constexpr Pictures kNotificationPictures{"OptionLayer_NotificationOnButton",
+                                         "OptionLayer_NotificationOffButton"};
 
 void showPictures(engine::Button* button, const Pictures& pictures, bool on) {
     if (!button) return;
@@ -72,7 +73,9 @@ Ref<OptionLayer> OptionLayer::create() {
     return layer;
 }
 
-const char* OptionLayer::moreGamesAddress() { return VALCREST_MORE_GAMES_URL; }
+const char* OptionLayer::moreGamesAddress() {
+    return VALCREST_MORE_GAMES_URL;
+}
 
 OptionLayer::OptionLayer() : ColorLayer(engine::Color4B{0, 0, 0, 0}) {}
 
@@ -108,7 +111,8 @@ void OptionLayer::buildLayout() {
     const bool russian = InfoData::getInstance()->getLanguageType() == 7;
     _opLy_ButtonMenus.clear();
 
-    auto back = ScreenParts::imageButton("VC_Title_BackButton", [this](engine::Node* s) { backButtonAction(s); });
+    auto back =
+        ScreenParts::imageButton("VC_Title_BackButton", [this](engine::Node* s) { backButtonAction(s); });
     back->setAnchorPoint({0, 1});
     back->setPosition(0, h + kSlide);
     auto backMenu = ScreenParts::menuOf(back);
@@ -141,7 +145,8 @@ void OptionLayer::buildLayout() {
     addCaption(*sfx, "OptionLayer_SFXText.png", "Russian_OptionsText_SFX.png", 1.3f, -8);
     _sfxBt = sfx.get();
 
-    auto music = ScreenParts::imageButton(kMusicPictures.on, [this](engine::Node* s) { musicButtonAction(s); });
+    auto music =
+        ScreenParts::imageButton(kMusicPictures.on, [this](engine::Node* s) { musicButtonAction(s); });
     addSwitch(music, {w / 2 - switchSize.width - 72, switchY});
     addCaption(*music, "OptionLayer_MusicText.png", "Russian_OptionsText_Music.png", 1.3f, -8);
     _musicBt = music.get();
@@ -160,7 +165,8 @@ void OptionLayer::buildLayout() {
     addCaption(*more, "OptionLayer_MoreGamesText.png", "Russian_OptionsText_MoreGames.png", 1.2f, -6);
     _moreGameBt = more.get();
 
-    auto title = ScreenParts::pixelSprite(russian ? "Russian_OptionsText.png" : "OptionLayer_OptionsText.png");
+    auto title =
+        ScreenParts::pixelSprite(russian ? "Russian_OptionsText.png" : "OptionLayer_OptionsText.png");
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     holder->addChild(title);
@@ -170,9 +176,15 @@ void OptionLayer::setMenusEnabled(bool on) {
     for (engine::Menu* menu : _opLy_ButtonMenus) menu->setEnabled(on);
 }
 
-void OptionLayer::showMusic(bool on) { showPictures(_musicBt, kMusicPictures, on); }
-void OptionLayer::showSfx(bool on) { showPictures(_sfxBt, kSfxPictures, on); }
-void OptionLayer::showNotification(bool on) { showPictures(_notifiBt, kNotificationPictures, on); }
+void OptionLayer::showMusic(bool on) {
+    showPictures(_musicBt, kMusicPictures, on);
+}
+void OptionLayer::showSfx(bool on) {
+    showPictures(_sfxBt, kSfxPictures, on);
+}
+void OptionLayer::showNotification(bool on) {
+    showPictures(_notifiBt, kNotificationPictures, on);
+}
 
 // ---- opening and closing
 
@@ -192,7 +204,8 @@ void OptionLayer::startAction() {
     for (const auto& child : _opLy->getChildren()) {
         child->stopAllActions();
         child->setOpacity(0);
-        child->runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), engine::FadeIn::create(0.4f)}));
+        child->runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.2f), engine::FadeIn::create(0.4f)}));
     }
 }
 
@@ -213,7 +226,9 @@ void OptionLayer::menuOn_CallFunc_0() {
     if (_delegate) _delegate->optionLy_AndroidKeyChangeAction_Delegate();
 }
 
-void OptionLayer::setCoinChange(const std::string& text) { _opLy_GameCoin->setString(text); }
+void OptionLayer::setCoinChange(const std::string& text) {
+    _opLy_GameCoin->setString(text);
+}
 
 void OptionLayer::notifiCationMenuSelectOnAction() {
     _notifiBt->setEnabled(true);

@@ -7,6 +7,6 @@ class OptionLayerDelegate {
 public:
     virtual ~OptionLayerDelegate() = default;
 
-    virtual void optionLy_End_Delegate() {}                       // closed by its back button or Back
-    virtual void optionLy_AndroidKeyChangeAction_Delegate() {}    // fully open
+    virtual void optionLy_End_Delegate() {}                     // closed by its back button or Back
+    virtual void optionLy_AndroidKeyChangeAction_Delegate() {}  // fully open
 };

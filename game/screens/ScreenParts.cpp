@@ -6,7 +6,9 @@
 
 namespace ScreenParts {
 
-std::string coinText(int coins) { return engine::format("\\%d", coins); }
+std::string coinText(int coins) {
+    return engine::format("\\%d", coins);
+}
 
 void makePixelArt(engine::Sprite& sprite, float scale) {
     if (const auto texture = sprite.getTexture()) texture->setAliased(true);
@@ -35,7 +37,8 @@ CoinPanel makeCoinPanel(int coins, engine::Vec2 position) {
     out.panel = engine::Button::create("VC_Title_CoinPanel.png", "VC_Title_CoinPanel.png");
     out.panel->setAnchorPoint({1, 1});
     out.panel->setPosition(position);
-    auto balance = engine::BitmapLabel::create(coinText(coins), "Kestrel_Dot_Font.fnt", engine::TextHAlignment::Left);
+    auto balance =
+        engine::BitmapLabel::create(coinText(coins), "Kestrel_Dot_Font.fnt", engine::TextHAlignment::Left);
     balance->setAnchorPoint({1, 0});
     balance->setPosition(24, 26);
     balance->setScale(0.7f);

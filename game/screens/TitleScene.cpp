@@ -42,20 +42,25 @@ namespace {
 
 const char* titlePicture(int language) {
     switch (language) {
-        case 8: return "VC_TitleImage_KR.png";
-        case 9: return "VC_TitleImage_JP.png";
-        default: return "VC_TitleImage_EN.png";
+        case 8:
+            return "VC_TitleImage_KR.png";
+        case 9:
+            return "VC_TitleImage_JP.png";
+        default:
+            return "VC_TitleImage_EN.png";
     }
 }
 
 nlohmann::json titleState() {
     const TitleScene* title = TitleScene::_main_Self;
     if (!title) return nullptr;
-    return {{"_mAndroidState", TitleScene::_mAndroidState},
-            {"_coinBox_Sec", TitleScene::_coinBox_Sec},
-            {"_titleHeight", TitleScene::_titleHeight},
-            {"move_height", TitleScene::move_height},
-            {"_coinTimeText", TitleScene::_coinTimeText ? TitleScene::_coinTimeText->getString() : ""}};
+    // Under the class name: the gameplay scene shows a static of the same name.
+    return {{"TitleScene",
+             {{"_mAndroidState", TitleScene::_mAndroidState},
+              {"_coinBox_Sec", TitleScene::_coinBox_Sec},
+              {"_titleHeight", TitleScene::_titleHeight},
+              {"move_height", TitleScene::move_height},
+              {"_coinTimeText", TitleScene::_coinTimeText ? TitleScene::_coinTimeText->getString() : ""}}}};
 }
 
 }  // namespace
@@ -122,14 +127,16 @@ void TitleScene::buildLayout() {
 
     buildCoinBox();
 
-    auto option = ScreenParts::imageButton("VC_Title_OptionButton", [this](engine::Node* s) { optionButtonAction(s); });
+    auto option =
+        ScreenParts::imageButton("VC_Title_OptionButton", [this](engine::Node* s) { optionButtonAction(s); });
     option->setAnchorPoint({0, 1});
     option->setPosition(0, h);
     auto optionMenu = ScreenParts::menuOf(option);
     optionMenu->setPositionY(move_height);
     addChild(optionMenu, 0);
 
-    auto panel = ScreenParts::makeCoinPanel(engine::Stage::current().store().getInt(StoredKeys::kGameCoin), {w, h});
+    auto panel =
+        ScreenParts::makeCoinPanel(engine::Stage::current().store().getInt(StoredKeys::kGameCoin), {w, h});
     auto panelMenu = ScreenParts::menuOf(panel.panel);
     panelMenu->setPositionY(move_height);
     addChild(panelMenu, 0);
@@ -176,7 +183,9 @@ float TitleScene::titleHiddenY() {
     return _titleHeight + move_height + 4 * titlePictureHeight;
 }
 
-bool TitleScene::tutorialDone() { return engine::Stage::current().store().getBool(StoredKeys::kTutorial); }
+bool TitleScene::tutorialDone() {
+    return engine::Stage::current().store().getBool(StoredKeys::kTutorial);
+}
 
 // ---- opening
 

@@ -40,7 +40,7 @@ public:
     static engine::Sprite* _titleSpr;
     static float _titleHeight;
     static float move_height;
-    static std::vector<engine::Menu*> _topMenus;     // option menu, coin-panel menu
+    static std::vector<engine::Menu*> _topMenus;      // option menu, coin-panel menu
     static std::vector<engine::Menu*> _bottompMenus;  // play, rank, character menus
     static engine::BitmapLabel* _gameCoin;
     static engine::Vec2 _coinClonePs;

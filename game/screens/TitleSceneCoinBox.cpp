@@ -45,8 +45,8 @@ void TitleScene::buildCoinBox() {
     addChild(ScreenParts::menuOf(box), 0);
     _coinBoxBt = box.get();
 
-    auto text = engine::Label::createWithTTF("", "DungGeunMo.ttf", 32, {320, 40}, engine::TextHAlignment::Center,
-                                             engine::TextVAlignment::Center);
+    auto text = engine::Label::createWithTTF("", "DungGeunMo.ttf", 32, {320, 40},
+                                             engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     text->setTextColor({255, 255, 255, 255});
     text->enableOutline({0, 0, 0, 255}, 2);
     text->setPosition(box->getPositionX(), box->getPositionY() - box->getContentSize().height);
@@ -77,7 +77,8 @@ void TitleScene::coinTimeLoad() {
 void TitleScene::coinTimeSave() {
     engine::Stage& stage = engine::Stage::current();
     engine::Store& store = stage.store();
-    store.setString(StoredKeys::kGameTime, engine::format("%ld", static_cast<long>(stage.clock().unixSeconds())));
+    store.setString(StoredKeys::kGameTime,
+                    engine::format("%ld", static_cast<long>(stage.clock().unixSeconds())));
     store.setInt(StoredKeys::kBoxTime, _coinBox_Sec);
     store.flush();
 }
@@ -123,7 +124,9 @@ void TitleScene::coinBoxAnimationAction_CallFunc_0() {
     _coinBoxBt->runAction(wobble);
 }
 
-void TitleScene::coinBoxBtOn_CallFunc_0() { _coinBoxBt->setEnabled(_coinTimeText->getString().empty()); }
+void TitleScene::coinBoxBtOn_CallFunc_0() {
+    _coinBoxBt->setEnabled(_coinTimeText->getString().empty());
+}
 
 void TitleScene::coinBoxButtonAction(engine::Node* sender) {
     (void)sender;
@@ -159,7 +162,8 @@ void TitleScene::coinBox_CoinAnimationTextAction_CallFunc_0() {
     text->setPosition(_winSize.width / 2 - 24, _coinBoxBt->getPositionY() - 60);
     addChild(text);
     text->runAction(engine::Sequence::create({
-        engine::CallFuncN::create([this, amount](engine::Node* n) { coinBox_CoinChangeAction_CallFunc_1(n, amount); }),
+        engine::CallFuncN::create(
+            [this, amount](engine::Node* n) { coinBox_CoinChangeAction_CallFunc_1(n, amount); }),
         engine::DelayTime::create(0.8f),
         engine::Together::create({engine::ScaleBy::create(0.1f, 1.4f), engine::FadeOut::create(0.1f)}),
         engine::RemoveSelf::create(),
@@ -176,7 +180,8 @@ void TitleScene::coinBox_CoinChangeAction_CallFunc_1(engine::Node* sender, int a
     // title, a crash) must not find the box ready again.
     engine::Stage& stage = engine::Stage::current();
     engine::Store& store = stage.store();
-    store.setString(StoredKeys::kGameTime, engine::format("%ld", static_cast<long>(stage.clock().unixSeconds())));
+    store.setString(StoredKeys::kGameTime,
+                    engine::format("%ld", static_cast<long>(stage.clock().unixSeconds())));
     store.setInt(StoredKeys::kBoxTime, CoinBoxClock::kFullWait);
     const int coins = store.getInt(StoredKeys::kGameCoin) + amount;
     store.setInt(StoredKeys::kGameCoin, coins);

@@ -75,7 +75,8 @@ void TitleScene::interfaceAction(bool show, bool fromCharacters) {
     _mAndroidState = kBackIgnored;
     _titleSpr->runAction(easeInMove({_titleSpr->getPositionX(), titleHiddenY()}, 4));
     for (engine::Menu* menu : _topMenus) menu->runAction(easeInMove({menu->getPositionX(), move_height}, 8));
-    for (engine::Menu* menu : _bottompMenus) menu->runAction(easeInMove({menu->getPositionX(), -move_height}, 8));
+    for (engine::Menu* menu : _bottompMenus)
+        menu->runAction(easeInMove({menu->getPositionX(), -move_height}, 8));
     if (!tutorialDone() || fromCharacters) return;
     _coinBoxBt->setOpacity(waiting ? 120 : 255);
     _coinBoxBt->runAction(engine::FadeOut::create(0.36f));
@@ -83,13 +84,17 @@ void TitleScene::interfaceAction(bool show, bool fromCharacters) {
     _coinTimeText->runAction(engine::FadeOut::create(0.36f));
 }
 
-void TitleScene::android_backKey_CallFunc_0() { _mAndroidState = kBackQuits; }
+void TitleScene::android_backKey_CallFunc_0() {
+    _mAndroidState = kBackQuits;
+}
 
 void TitleScene::menuOn_CallFunc_1(engine::Node* sender) {
     if (auto* menu = dynamic_cast<engine::Menu*>(sender)) menu->setEnabled(true);
 }
 
-void TitleScene::remove_CallFunc_1(engine::Node* sender) { sender->removeFromParent(); }
+void TitleScene::remove_CallFunc_1(engine::Node* sender) {
+    sender->removeFromParent();
+}
 
 // ---- buttons
 
@@ -148,18 +153,26 @@ void TitleScene::optionLy_End_Delegate() {
     interfaceAction(true, false);
 }
 
-void TitleScene::optionLy_AndroidKeyChangeAction_Delegate() { _mAndroidState = kBackClosesOptions; }
+void TitleScene::optionLy_AndroidKeyChangeAction_Delegate() {
+    _mAndroidState = kBackClosesOptions;
+}
 
 void TitleScene::charactersLy_End_Delegate() {
     _mAndroidState = kBackIgnored;
     interfaceAction(true, false);
 }
 
-void TitleScene::charactersLy_AndroidKeyChangeAction_Delegate() { _mAndroidState = kBackClosesCharacters; }
+void TitleScene::charactersLy_AndroidKeyChangeAction_Delegate() {
+    _mAndroidState = kBackClosesCharacters;
+}
 
-void TitleScene::charactersLy_CoinChange_Delegate(int coins) { setCoinChange(coins); }
+void TitleScene::charactersLy_CoinChange_Delegate(int coins) {
+    setCoinChange(coins);
+}
 
-void TitleScene::charactersLy_ChangeScene_Delegate() { changeSceneGameStartAction(true); }
+void TitleScene::charactersLy_ChangeScene_Delegate() {
+    changeSceneGameStartAction(true);
+}
 
 void TitleScene::charactersLy_AndroidStateChange_Delegate(bool busy) {
     _mAndroidState = busy ? kBackIgnored : kBackClosesCharacters;

@@ -162,7 +162,8 @@ void DemoLayer::build() {
         auto coins = engine::BitmapLabel::create("\\12345  SCORE 67890", "Kestrel_Dot_Font.fnt",
                                                  engine::TextHAlignment::Center);
         coins->setAnchorPoint({0.5f, 0.5f});
-        coins->setPosition(mid, 650);
+        coins->setScale(0.75f);
+        coins->setPosition(mid, 655);
         for (int i = 0; i < coins->getStringLength(); ++i)
             if (auto* letter = coins->getLetter(i))
                 letter->runAction(engine::Sequence::create(

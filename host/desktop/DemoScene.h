@@ -13,13 +13,13 @@ namespace host {
 // a button that counts its taps, and actions that keep it all moving. Pictures come from
 // the generated assets when they are there, else from plain stand-ins drawn here.
 class DemoLayer : public engine::Layer {
-  public:
+public:
     static engine::Ref<DemoLayer> create();
     std::string typeName() const override { return "DemoLayer"; }
     void onEnter() override;
     int taps() const { return _taps; }
 
-  private:
+private:
     void build();
     void onTap();
 

@@ -13,7 +13,7 @@ namespace host {
 // The phone's services on a desktop. Pending notifications are kept in
 // "notifications.txt" and leaderboards in "leaderboards.plist", both in the data folder.
 class DesktopPlatformHost : public PlatformHost {
-  public:
+public:
     struct Services {
         // Opens a web address for real; returns false when it could not.
         std::function<bool(const std::string& url)> openBrowser;
@@ -52,7 +52,7 @@ class DesktopPlatformHost : public PlatformHost {
     std::filesystem::path notificationsFile() const { return _dataDir / "notifications.txt"; }
     std::filesystem::path leaderboardsFile() const { return _dataDir / "leaderboards.plist"; }
 
-  private:
+private:
     // One pending notification per line: "once ID DUE_UNIX_SECONDS TEXT" or "daily HH:MM TEXT".
     std::map<std::string, std::string> readNotifications() const;
     void writeNotifications(const std::map<std::string, std::string>& byKey) const;

@@ -23,7 +23,7 @@ struct RunOutcome {
 // ends, the frame budget is spent or the game asks to quit. While the session is in the
 // background, frames still pass for the clock (nothing else runs).
 class HeadlessRunner {
-  public:
+public:
     static constexpr double kFrameSeconds = 1.0 / 60;
 
     // maxSeconds: stop after that much simulated time (frames counted also while in the
@@ -39,7 +39,7 @@ class HeadlessRunner {
     int64_t framesRun() const { return _frames; }
     bool stopped() const { return _stopped; }
 
-  private:
+private:
     // False when the run must stop (quit asked, budget spent).
     bool step(int64_t frames);
     RunOutcome execute(const ScriptLine& line);

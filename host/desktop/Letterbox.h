@@ -40,7 +40,7 @@ struct Letterbox {
         return p;
     }
 
-  private:
+private:
     engine::Vec2 raw(engine::Vec2 pixel) const {
         if (scale <= 0) return {};
         return {(pixel.x - offset.x) / scale, design.height - (pixel.y - offset.y) / scale};

@@ -14,12 +14,12 @@ namespace host {
 // Draws the stage's current frame offscreen at its screen size and saves it as a PNG. The
 // stage itself keeps no renderer, so runs without screenshots never draw.
 class ScreenCapture {
-  public:
+public:
     ScreenCapture();
     ~ScreenCapture();
     bool save(engine::Stage& stage, const std::filesystem::path& file);
 
-  private:
+private:
     std::unique_ptr<engine::SdlRenderer> _renderer;
     engine::Size _pixels, _design;
 };

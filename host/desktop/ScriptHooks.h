@@ -9,7 +9,7 @@ namespace host {
 // Named debugging aids that the game provides for scripts (e.g. "gauge": set the SP gauge).
 // A hook returns false when it cannot act now (no game running, say).
 class ScriptHooks {
-  public:
+public:
     using Hook = std::function<bool(double value)>;
 
     void set(const std::string& name, Hook hook) { _hooks[name] = std::move(hook); }
@@ -19,7 +19,7 @@ class ScriptHooks {
         return it == _hooks.end() ? nullptr : &it->second;
     }
 
-  private:
+private:
     std::map<std::string, Hook> _hooks;
 };
 

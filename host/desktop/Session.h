@@ -16,7 +16,7 @@ namespace host {
 // One run of the program: the stage, the game's application delegate (or the demo), the
 // desktop services and the sound log. Both the window and the headless loop drive one.
 class Session {
-  public:
+public:
     enum class Sound { Record, Play, RecordAndPlay };
 
     struct Setup {
@@ -50,7 +50,7 @@ class Session {
     void enterForeground();
     bool inBackground() const { return _background; }
 
-  private:
+private:
     Setup _setup;
     std::unique_ptr<engine::Stage> _stage;
     std::shared_ptr<DesktopPlatformHost> _platform;

@@ -9,7 +9,7 @@ namespace host {
 // Plays through one engine and echoes every call to a second (a recording), so that a
 // headless run with real sound still reports what it played.
 class TeeAudio : public engine::AudioEngine {
-  public:
+public:
     TeeAudio(std::unique_ptr<engine::AudioEngine> player, std::unique_ptr<engine::AudioEngine> echo)
         : _player(std::move(player)), _echo(std::move(echo)) {}
 
@@ -55,7 +55,7 @@ class TeeAudio : public engine::AudioEngine {
         both([](auto& a) { a.resumeAllEffects(); });
     }
 
-  private:
+private:
     template <class F>
     void both(F f) {
         f(*_player);

@@ -27,7 +27,7 @@ struct WindowDeleter {
 
 // Turns window events into the stage's input and the phone's lifecycle.
 class WindowInput {
-  public:
+public:
     WindowInput(SDL_Window* window, Session& session) : _window(window), _session(session) {}
 
     bool closed() const { return _closed; }
@@ -69,7 +69,7 @@ class WindowInput {
         }
     }
 
-  private:
+private:
     static engine::Vec2 pixel(int x, int y) { return {float(x), float(y)}; }
 
     Letterbox letterbox() const {

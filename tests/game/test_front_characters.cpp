@@ -15,16 +15,24 @@ constexpr double kTolerance = GameHarness::kFrame + 1e-6;
 
 using CL = CharactersLayer;
 
-engine::Sprite* card(int index) { return CL::_characters.at(static_cast<size_t>(index)); }
-float step() { return CL::_characterPointXs.at(1) - CL::_characterPointXs.at(0); }
-float offset() { return CL::_scV->getContentOffset().x; }
+engine::Sprite* card(int index) {
+    return CL::_characters.at(static_cast<size_t>(index));
+}
+float step() {
+    return CL::_characterPointXs.at(1) - CL::_characterPointXs.at(0);
+}
+float offset() {
+    return CL::_scV->getContentOffset().x;
+}
 
 // Which of play, select, unlock, previous and next show (and are enabled).
 std::string shownButtons() {
     std::string out;
-    const std::pair<engine::Button*, const char*> buttons[] = {
-        {CL::_playBt, "play "}, {CL::_selectBt, "select "}, {CL::_purchaseBt, "unlock "},
-        {CL::_leftBt, "previous "}, {CL::_rightBt, "next "}};
+    const std::pair<engine::Button*, const char*> buttons[] = {{CL::_playBt, "play "},
+                                                               {CL::_selectBt, "select "},
+                                                               {CL::_purchaseBt, "unlock "},
+                                                               {CL::_leftBt, "previous "},
+                                                               {CL::_rightBt, "next "}};
     for (const auto& [button, name] : buttons) {
         if (button->isVisible()) out += name;
         EXPECT_EQ(button->isEnabled(), button->isVisible()) << name;
@@ -99,6 +107,14 @@ TEST_F(Characters, RandomChoiceOpensOnTheFirstCardWithoutAPrice) {
     EXPECT_FALSE(CL::_codeNameA->isVisible());
     EXPECT_FALSE(CL::_codeBar->isVisible());
     EXPECT_EQ(card(0)->getOpacity(), 255);
+}
+
+TEST_F(Characters, AStoredNumberThatIsNoCharacterOpensOnCharacterZero) {
+    h.setStore("Chracter_Number", 50);
+    open();
+    EXPECT_EQ(CL::_scrollTargetCharacterNumber, 1);
+    EXPECT_EQ(shownButtons(), "play previous next ");
+    EXPECT_TRUE(h.logContains("the selection starts at character 0"));
 }
 
 TEST_F(Characters, DraggingMovesTheFocusAndTheGlideSnapsToACard) {
@@ -255,7 +271,8 @@ TEST_F(Characters, PlayStartsAGameWithTheStoredCharacter) {
     open();
     press(CL::_playBt);
     EXPECT_EQ(h.sounds("Sound_StartButton.wav").size(), 1u);
-    ASSERT_TRUE(h.runUntil([&] { return h.stage().topLayer()->typeName() == "GamePlayScene"; }, 1.1 + kTolerance));
+    ASSERT_TRUE(
+        h.runUntil([&] { return h.stage().topLayer()->typeName() == "GamePlayScene"; }, 1.1 + kTolerance));
     EXPECT_GE(h.time(), 1.1);
     EXPECT_EQ(h.game()->characterNumber(), 4);
 }

@@ -16,11 +16,14 @@ namespace {
 constexpr int64_t kNow = 1'800'000'000;
 constexpr double kTolerance = GameHarness::kFrame + 1e-6;
 
-std::string ago(int64_t seconds) { return std::to_string(kNow - seconds); }
+std::string ago(int64_t seconds) {
+    return std::to_string(kNow - seconds);
+}
 
 TEST(CoinBoxClock, DisplayIsHoursMinutesSeconds) {
-    const std::pair<int, const char*> cases[] = {{14400, "4:00:00"}, {14399, "3:59:59"}, {100, "0:01:40"},
-                                                 {1, "0:00:01"},     {36000, "10:00:00"}, {90061, "25:01:01"}};
+    const std::pair<int, const char*> cases[] = {{14400, "4:00:00"},  {14399, "3:59:59"},
+                                                 {100, "0:01:40"},    {1, "0:00:01"},
+                                                 {36000, "10:00:00"}, {90061, "25:01:01"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(CoinBoxClock::displayText(seconds), text) << seconds;
 }
 
@@ -55,7 +58,8 @@ TEST_P(CoinBoxLoad, SetsTheWaitTheTextAndTheLook) {
     EXPECT_EQ(TitleScene::_coinTimeText->getString(), c.text);
     EXPECT_EQ(TitleScene::_coinBoxBt->getOpacity(), 0);
 
-    front::runUntilOrThrow(h, [] { return TitleScene::_mAndroidState == 1; }, 5, "no title");
+    front::runUntilOrThrow(
+        h, [] { return TitleScene::_mAndroidState == 1; }, 5, "no title");
     h.run(0.4);
     const bool ready = c.seconds == 0;
     EXPECT_EQ(TitleScene::_coinBoxBt->getOpacity(), ready ? 255 : 120);
@@ -69,13 +73,13 @@ TEST_P(CoinBoxLoad, SetsTheWaitTheTextAndTheLook) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CoinBoxLoad,
-    ::testing::Values(LoadCase{"Ready", 0, ago(0), 0, ""}, LoadCase{"Waiting", 1000, ago(900), 100, "0:01:40"},
-                      LoadCase{"Overdue", 100, ago(5000), 0, ""},
-                      LoadCase{"GameTimeNotANumber", 1000, "yesterday", 0, ""},
-                      LoadCase{"ClockTurnedBack", 14400, ago(-600), 15000, "4:10:00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CoinBoxLoad,
+                         ::testing::Values(LoadCase{"Ready", 0, ago(0), 0, ""},
+                                           LoadCase{"Waiting", 1000, ago(900), 100, "0:01:40"},
+                                           LoadCase{"Overdue", 100, ago(5000), 0, ""},
+                                           LoadCase{"GameTimeNotANumber", 1000, "yesterday", 0, ""},
+                                           LoadCase{"ClockTurnedBack", 14400, ago(-600), 15000, "4:10:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class CoinBox : public ::testing::Test {
 protected:
@@ -145,15 +149,16 @@ TEST_F(CoinBox, CollectingPaysTwentyFiveToFortyFiveAndWaitsFourHours) {
     EXPECT_EQ(CharactersLayer::_chLy_GameCoin->getString(), balance);
     EXPECT_EQ(CharactersLayer::_coin, 100 + amount);
     EXPECT_NE(h.findAll([&](engine::Node* n) {
-                  auto* label = dynamic_cast<engine::BitmapLabel*>(n);
-                  return label && label->getString() == "+\\" + std::to_string(amount);
-              }).size(),
+                   auto* label = dynamic_cast<engine::BitmapLabel*>(n);
+                   return label && label->getString() == "+\\" + std::to_string(amount);
+               }).size(),
               0u);
 
     ASSERT_TRUE(h.runUntil([] { return TitleScene::_coinBox_Sec == 14399; }, 1 + kTolerance));
     EXPECT_EQ(TitleScene::_coinTimeText->getString(), "3:59:59");
     h.run(1);
-    EXPECT_TRUE(h.findAll([](engine::Node* n) { return n->pictureName().rfind("GP_Coin_", 0) == 0; }).empty());
+    EXPECT_TRUE(
+        h.findAll([](engine::Node* n) { return n->pictureName().rfind("GP_Coin_", 0) == 0; }).empty());
 }
 
 TEST_F(CoinBox, ACollectionSurvivesTheProgramEndingBeforeTheNextSave) {

@@ -23,7 +23,9 @@ std::string topLayer(GameHarness& h) {
     return top ? top->typeName() : "";
 }
 
-engine::Label* notice(GameHarness& h) { return static_cast<engine::Label*>(h.findByType("Label")); }
+engine::Label* notice(GameHarness& h) {
+    return static_cast<engine::Label*>(h.findByType("Label"));
+}
 
 TEST(Logo, FreshInstallIsSetUpBeforeTheFirstFrame) {
     GameHarness h;
@@ -80,7 +82,8 @@ TEST(Logo, TimelineEndsInTheTitleAt4_8Seconds) {
     EXPECT_EQ(notice(h)->getDimensions(), win);
 
     const auto blackLayers = [&] {
-        return h.findAll([](engine::Node* n) { return n->typeName() == "ColorLayer" && n->getLocalZOrder() == 99; });
+        return h.findAll(
+            [](engine::Node* n) { return n->typeName() == "ColorLayer" && n->getLocalZOrder() == 99; });
     };
     runTo(h, 4.4 - kTolerance);
     EXPECT_TRUE(blackLayers().empty());
@@ -101,11 +104,12 @@ TEST(Logo, NoticeFollowsTheLanguage) {
         float size;
         const char* start;
     };
-    const Case cases[] = {{0, "Shadow9.ttf", 32, "Login to Google Play Game\nis required"},
-                          {3, "Shadow9.ttf", 32, "Login to Google Play Game\nis required"},
-                          {7, "Shadow9.ttf", 32, "Войдите в Google Play,\nчтобы"},
-                          {8, "Shadow9.ttf", 32, "Valcrest는 구글 플레이 서비스 로그인을 하셔야, \n"},
-                          {9, "irohamaru-mikami-Medium.ttf", 24, "Valcrestは\nグーグルプレイサービスにログイン"}};
+    const Case cases[] = {
+        {0, "Shadow9.ttf", 32, "Login to Google Play Game\nis required"},
+        {3, "Shadow9.ttf", 32, "Login to Google Play Game\nis required"},
+        {7, "Shadow9.ttf", 32, "Войдите в Google Play,\nчтобы"},
+        {8, "Shadow9.ttf", 32, "Valcrest는 구글 플레이 서비스 로그인을 하셔야, \n"},
+        {9, "irohamaru-mikami-Medium.ttf", 24, "Valcrestは\nグーグルプレイサービスにログイン"}};
     for (const Case& c : cases) {
         GameHarness::Options options;
         options.language = static_cast<engine::Language>(c.code);

@@ -26,7 +26,8 @@ protected:
     void press(engine::Button* button) { front::tapNode(h, button); }
     std::vector<std::string> audioOps() const {
         std::vector<std::string> out;
-        for (const auto& call : const_cast<GameHarness&>(h).audio().calls()) out.push_back(call.op + " " + call.file);
+        for (const auto& call : const_cast<GameHarness&>(h).audio().calls())
+            out.push_back(call.op + " " + call.file);
         return out;
     }
     GameHarness h;
@@ -81,8 +82,9 @@ TEST_F(Options, MusicSwitchStopsAtOnceAndRestartsFromTheTop) {
     press(OL::_musicBt);
     EXPECT_TRUE(h.store().getBool("SetSound_Music"));
     EXPECT_EQ(OL::_musicBt->pictureName(), "OptionLayer_MusicOnButton_0.png");
-    EXPECT_EQ(audioOps(), (std::vector<std::string>{"playEffect Sound_Button.wav",
-                                                    "playMusic GamePlay_Background_BGM.mp3", "setMusicVolume "}));
+    EXPECT_EQ(audioOps(),
+              (std::vector<std::string>{"playEffect Sound_Button.wav",
+                                        "playMusic GamePlay_Background_BGM.mp3", "setMusicVolume "}));
     EXPECT_NEAR(h.audio().calls().back().value, 0.6, 1e-6);
 
     // Flushed: the next run of the program reads it.

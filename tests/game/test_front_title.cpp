@@ -27,7 +27,9 @@ std::vector<engine::Menu*> allMenus() {
     return menus;
 }
 
-int callsTo(GameHarness& h, const std::string& op) { return static_cast<int>(h.host().callsTo(op).size()); }
+int callsTo(GameHarness& h, const std::string& op) {
+    return static_cast<int>(h.host().callsTo(op).size());
+}
 
 class Title : public ::testing::Test {
 protected:
@@ -55,7 +57,8 @@ TEST(TitleLayout, TitlePictureAndItsRestingHeightFollowTheLanguage) {
         const float pictureHeight = title->getContentSize().height;
         ASSERT_GT(pictureHeight, 0);
         EXPECT_FLOAT_EQ(TitleScene::_titleHeight, 1136 - 4 * c.k - 2 * pictureHeight);
-        EXPECT_EQ(title->getPosition(), (engine::Vec2{h.stage().getWinSize().width / 2, TitleScene::_titleHeight}));
+        EXPECT_EQ(title->getPosition(),
+                  (engine::Vec2{h.stage().getWinSize().width / 2, TitleScene::_titleHeight}));
         EXPECT_EQ(title->getScale(), 0);
     }
 }
@@ -187,7 +190,8 @@ TEST_F(Title, PlayFadesOutSavesTheBoxAndStartsAGame) {
     // The box waited about 3 s of its 500 on the title; the pair was stored on leaving.
     const int left = h.store().getInt("Box_Time");
     EXPECT_NEAR(left, 500 - static_cast<int>(pressed + 0.8), 1);
-    EXPECT_NEAR(std::stol(h.store().getString("GameTime")), 1'800'000'000 + static_cast<long>(pressed + 0.8), 1);
+    EXPECT_NEAR(std::stol(h.store().getString("GameTime")), 1'800'000'000 + static_cast<long>(pressed + 0.8),
+                1);
 }
 
 TEST(TitleFirstVisits, BeforeTheTutorialTheBoxStaysHiddenAndNotificationsOff) {

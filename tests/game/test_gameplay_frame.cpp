@@ -142,7 +142,7 @@ TEST_F(GamePlayFrame, BackPausesAndBackAgainResumesWhereThePauseFoundTheGame) {
     runFor(10);
     EXPECT_EQ(game().blocks().size(), blocks);
     EXPECT_EQ(game().blocks().front()->getPositionY(), y);
-    fire();
+    h.tap(w() * 0.75f, 450);  // the right half, clear of the pause overlay's buttons
     EXPECT_TRUE(standing());
 
     h.back();

@@ -26,7 +26,7 @@ struct Probe {
 };
 
 class ProbeLayer : public engine::Layer {
-  public:
+public:
     explicit ProbeLayer(Probe& probe) : _probe(probe) {}
     void onEnter() override {
         engine::Layer::onEnter();
@@ -47,7 +47,7 @@ class ProbeLayer : public engine::Layer {
         events.addListenerWithSceneGraphPriority(keys, this);
     }
 
-  private:
+private:
     void note(const std::string& what, engine::Vec2 at) {
         _probe.events.push_back({what, at, engine::Stage::current().frameCount()});
     }

@@ -33,36 +33,48 @@ inline void drag(GameHarness& h, engine::Vec2 from, engine::Vec2 to, int steps) 
     h.touchUp(to.x, to.y);
 }
 
-inline void runUntilOrThrow(GameHarness& h, const std::function<bool()>& done, double maxSeconds, const char* what) {
+inline void runUntilOrThrow(GameHarness& h, const std::function<bool()>& done, double maxSeconds,
+                            const char* what) {
     if (!h.runUntil(done, maxSeconds)) throw std::runtime_error(what);
 }
 
 // Launches at the title and waits until its interface has slid in (Back state 1).
 inline void showTitle(GameHarness& h) {
     h.launch(AppDelegate::FirstScene::Title);
-    runUntilOrThrow(h, [] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 5,
-                    "the title did not finish its opening");
+    runUntilOrThrow(
+        h, [] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 5,
+        "the title did not finish its opening");
 }
 
 inline engine::Button* titleButton(int row, size_t index) {
     const auto& menus = row == 0 ? TitleScene::_topMenus : TitleScene::_bottompMenus;
     return static_cast<engine::Button*>(menus.at(index)->getChildren().front().get());
 }
-inline engine::Button* playButton() { return titleButton(1, 0); }
-inline engine::Button* rankButton() { return titleButton(1, 1); }
-inline engine::Button* charactersButton() { return titleButton(1, 2); }
-inline engine::Button* optionsButton() { return titleButton(0, 0); }
+inline engine::Button* playButton() {
+    return titleButton(1, 0);
+}
+inline engine::Button* rankButton() {
+    return titleButton(1, 1);
+}
+inline engine::Button* charactersButton() {
+    return titleButton(1, 2);
+}
+inline engine::Button* optionsButton() {
+    return titleButton(0, 0);
+}
 
 // From the shown title: opens an overlay with its button and waits until it is fully open.
 inline void openCharacters(GameHarness& h) {
     tapNode(h, charactersButton());
-    runUntilOrThrow(h, [] { return TitleScene::_mAndroidState == TitleScene::kBackClosesCharacters; }, 2,
-                    "the character selection did not open");
+    runUntilOrThrow(
+        h, [] { return TitleScene::_mAndroidState == TitleScene::kBackClosesCharacters; }, 2,
+        "the character selection did not open");
 }
 inline void openOptions(GameHarness& h) {
     tapNode(h, optionsButton());
-    runUntilOrThrow(h, [] { return TitleScene::_mAndroidState == TitleScene::kBackClosesOptions; }, 2,
-                    "the options did not open");
+    runUntilOrThrow(
+        h, [] { return TitleScene::_mAndroidState == TitleScene::kBackClosesOptions; }, 2,
+        "the options did not open");
 }
 
 }  // namespace front

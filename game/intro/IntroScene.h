@@ -67,6 +67,9 @@ public:
     void skipButtonAction(engine::Node* sender);
     void onKeyReleased(engine::KeyCode key);
     void setEndData(bool isSkip);
+    // A touch or the Back key would skip now (the opening is over, the tutorial done and
+    // nothing handed over yet).
+    bool canSkip() const;
     void removeAndroidListenerAction();
     void sound_ChPop_EF_CallFunc_0();
     void remove_CallFunc_1(engine::Node* node);
@@ -95,7 +98,6 @@ private:
     int sentenceCount() const;
     const engine::ValueMap& sentence(int index) const;
     std::string characterPicture(const char* kind, int frame) const;
-    bool canSkip() const;
     // The skip, by touch or by the Back key: hands over and fades out to the game.
     void skipIntro();
     void fadeOutLines(engine::Ref<engine::FiniteTimeAction> next);

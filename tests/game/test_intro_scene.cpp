@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,10 +165,12 @@ TEST_F(IntroTest, TypesEverySentenceLineByLineWithItsLayoutAndTimeline) {
             EXPECT_EQ(line.label->getFontName(), "DungGeunMo.ttf");
             EXPECT_FLOAT_EQ(line.label->getFontSize(), 36);
             EXPECT_EQ(line.label->getColor(), (engine::Color3B{253, 243, 213}));
-            const double typed = t + 0.14 * letters(sentences[s][l]);
-            EXPECT_NEAR(line.typed, typed, kTolerance);
+            EXPECT_NEAR(line.typed, line.appeared + 0.14 * letters(sentences[s][l]), kTolerance);
+            // The typed line's callback comes from the typing timer, after the frame's
+            // actions, so the wait it starts begins with the next frame: each step is timed
+            // from the one before it, within a frame.
             const bool lastLine = l + 1 == sentences[s].size();
-            t = lastLine ? typed + 1.8 + 0.3 + 0.8 : typed + 0.1;
+            t = line.typed + (lastLine ? 1.8 + 0.3 + 0.8 : 0.1);
         }
     }
     // After the last sentence the run stops with the ground's thud.
@@ -192,6 +195,7 @@ struct LanguageCase {
     const char* key;
     const char* font;
     float size;
+    friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IntroLanguage : public IntroTest, public ::testing::WithParamInterface<LanguageCase> {
@@ -227,14 +231,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- the walls and the hand-over
 
-class IntroScreen : public IntroTest, public ::testing::WithParamInterface<engine::Size> {
+struct ScreenCase {
+    const char* name;
+    engine::Size pixels;
+    friend void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IntroScreen : public IntroTest, public ::testing::WithParamInterface<ScreenCase> {
 protected:
-    IntroScreen() : IntroTest(GameHarness::Options{.screenPixels = GetParam()}) {}
+    IntroScreen() : IntroTest(GameHarness::Options{.screenPixels = GetParam().pixels}) {}
 };
 
 TEST_P(IntroScreen, DropsTheWallsAndHandsTheSamePictureToTheGame) {
     launchWithStory({{"ab"}});
-    const double stop = 1.9 + 0.28 + 1.8 + 0.3 + 0.8;
+    // The story ends with the ground's thud; the walls' timeline counts from there.
+    ASSERT_TRUE(h.runUntil([&] { return !h.sounds("Sound_IntroBottom.wav").empty(); }, 10));
+    const double stop = soundTimes("Sound_IntroBottom.wav")[0];
+    EXPECT_NEAR(stop, 1.9 + 0.28 + 1.8 + 0.3 + 0.8, kTolerance);
     const double drop = stop + 0.48 + 0.2 + 1.2;
     const double landed[6] = {drop + 0.7, drop + 1.1, drop + 1.7, drop + 2.1, drop + 2.7, drop + 3.1};
     const float w = h.stage().getWinSize().width;
@@ -305,8 +318,9 @@ TEST_P(IntroScreen, DropsTheWallsAndHandsTheSamePictureToTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, IntroScreen,
-                         ::testing::Values(engine::Size{640, 1136}, engine::Size{1080, 2340}),
-                         [](const auto& info) { return info.index == 0 ? "Design" : "TallPhone"; });
+                         ::testing::Values(ScreenCase{"Design", {640, 1136}},
+                                           ScreenCase{"TallPhone", {1080, 2340}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IntroTest, TheGameDataStoryRunsToItsEndAndStartsTheGame) {
     launch();
@@ -314,9 +328,11 @@ TEST_F(IntroTest, TheGameDataStoryRunsToItsEndAndStartsTheGame) {
         GameData::dictionary(GameData::dictionary(InfoData::dataSet(), "Intro_Text"), "en");
     ASSERT_FALSE(en.empty());
     double t = 1.9;
+    int lineCount = 0;
     for (size_t s = 0; s < en.size(); ++s) {
         const engine::ValueMap& lines = GameData::dictionary(en, engine::format("Sentence_%zu", s));
         ASSERT_FALSE(lines.empty()) << s;
+        lineCount += int(lines.size());
         for (size_t l = 0; l < lines.size(); ++l) {
             t += 0.14 * letters(GameData::field(lines, engine::format("Line_%zu", l)).asString());
             t += l + 1 < lines.size() ? 0.1 : 1.8 + 0.3 + 0.8;
@@ -324,7 +340,9 @@ TEST_F(IntroTest, TheGameDataStoryRunsToItsEndAndStartsTheGame) {
     }
     const double end = t + 0.48 + 0.2 + 1.2 + 3.1 + 0.3 + 0.2 + 0.52;
     const double started = runUntilGame(end + 5);
-    EXPECT_NEAR(started, end, kSceneChangeTolerance);
+    // Each typed line may hand on up to a frame late (its callback comes from a timer).
+    EXPECT_GE(started, end - kTolerance);
+    EXPECT_LE(started, end + double(lineCount) * kFrame + kSceneChangeTolerance);
     EXPECT_FALSE(InfoData::getInstance()->getIsIntroSkip());
 }
 
@@ -338,6 +356,7 @@ struct SkipCase {
     double at;
     Input input;
     bool skips;
+    friend void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class IntroSkip : public IntroTest, public ::testing::WithParamInterface<SkipCase> {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ struct TextCase {
     std::string text;
     int letters;  // code points, spaces included
     bool effectsOn;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TypingText : public TypingTest, public ::testing::WithParamInterface<TextCase> {};
@@ -146,6 +148,7 @@ struct FormCase {
     std::function<void(engine::Label*)> start;
     double interval;
     engine::Color3B colour;
+    friend void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TypingForm : public TypingTest, public ::testing::WithParamInterface<FormCase> {};

@@ -1,11 +1,11 @@
-// Texture-atlas plists through SpriteFrameCache::addSpriteFramesWithFile. Every frame it keeps
-// must lie inside its picture (the renderer samples it without further checks), and a sheet it
-// calls good must have given every frame.
-#include "engine/data/Assets.h"
+// Texture-atlas plists through the stage's sprite-frame cache, as the game loads them. Every
+// frame kept must lie inside its picture (the renderer samples it without further checks), a
+// sheet called good must have given every frame, and a sprite of each frame must draw.
 #include "engine/data/Plist.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzStage.h"
 
 namespace {
 
@@ -25,17 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes = fuzz::bytesOf(data, size);
     fuzz::writeFile(fuzz::scratchDir() / "sheet.plist", bytes);
 
-    const engine::Assets assets({fuzz::scratchDir()});
-    engine::TextureCache textures(assets);
-    engine::SpriteFrameCache cache(assets, textures);
+    fuzz::FuzzStage fs;
     // The picture the sheet names (or the one beside it by default) exists, so the frames are
     // checked against a real size rather than failing on a missing file.
     const engine::Value root = engine::readPlistData(bytes);
     const engine::Value& meta = root["metadata"];
     for (const std::string& name : {meta["realTextureFileName"].asString(),
                                     meta["textureFileName"].asString(), std::string("sheet.png")})
-        if (!name.empty()) textures.add(name, fuzz::picture());
+        if (!name.empty()) fs.stage().textures().add(name, fuzz::picture());
 
+    engine::SpriteFrameCache& cache = fs.stage().spriteFrames();
     const bool ok = cache.addSpriteFramesWithFile("sheet.plist");
     for (const auto& [name, entry] : root["frames"].asValueMap()) {
         FUZZ_CHECK(cache.has(name) || !ok);
@@ -44,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(frame && frame->texture());
         FUZZ_CHECK(insidePicture(*frame));
         FUZZ_CHECK(frame->originalSize().width >= 0 && frame->originalSize().height >= 0);
+        const auto sprite = engine::Sprite::createWithSpriteFrameName(name);
+        sprite->setFlippedX(frame->rotated());
+        fs.scene().addChild(sprite);
     }
+    fs.frames(1, 1.0f / 60);
     return 0;
 }

@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!system) return 0;
     system->setAutoRemoveOnFinish(true);
     fs.scene().addChild(system);
-    // A few frames at 60 a second, then the slowest the desktop host makes.
-    for (const auto& [frames, dt] : {std::pair{8, 1.0f / 60}, std::pair{3, 1.0f / 20}}) {
+    // A few frames at 60 a second, then the slowest the desktop host makes. Few, because a
+    // file may ask for thousands of particles a frame.
+    for (const auto& [frames, dt] : {std::pair{3, 1.0f / 60}, std::pair{2, 1.0f / 20}}) {
         for (int i = 0; i < frames; ++i) {
             fs.frames(1, dt);
             FUZZ_CHECK(system->getParticleCount() <= system->getTotalParticles());
@@ -29,6 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     system->stopSystem();
     system->resetSystem();
-    fs.frames(2, 1.0f / 60);
+    fs.frames(1, 1.0f / 60);
     return 0;
 }

@@ -1,21 +1,35 @@
-// A store file of any content: the store must start (moving a bad file aside), read every key
-// without trouble, save, and find on the next start exactly what it saved.
+// A store file of any content: the store must start (moving a file it cannot read aside), keep
+// what it read, save, and find on the next start exactly what it saved.
+#include "engine/data/Plist.h"
 #include "engine/data/Store.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::silenceLogs();
+    const std::string_view bytes = fuzz::bytesOf(data, size);
     const std::filesystem::path file = fuzz::scratchDir() / "store.plist";
+    const std::filesystem::path aside = file.string() + ".corrupt";
     std::error_code ec;
-    std::filesystem::remove(file.string() + ".corrupt", ec);
-    fuzz::writeFile(file, fuzz::bytesOf(data, size));
+    std::filesystem::remove(aside, ec);
+    fuzz::writeFile(file, bytes);
 
     engine::Store store(file);
-    for (const auto& [key, value] : store.values()) {
-        (void)store.getBool(key);
-        (void)store.getInt(key);
-        (void)store.getString(key);
+    const engine::Value read = engine::readPlistData(bytes);
+    if (read.type() == engine::Value::Type::Map) {
+        // Only a key that could never be saved again may be left out.
+        for (const auto& [key, value] : store.values()) {
+            FUZZ_CHECK(read[key] == value);
+            // The game reads its keys with whichever type it expects, whatever the file holds.
+            (void)store.getBool(key);
+            (void)store.getInt(key);
+            (void)store.getString(key);
+        }
+        FUZZ_CHECK(!std::filesystem::exists(aside));
+    } else {
+        FUZZ_CHECK(store.values().empty());
+        FUZZ_CHECK(std::filesystem::exists(aside));
     }
+
     // Toggling a key always changes the store, so the flush must really write.
     const std::string key = "fuzz.saved";
     store.setBool(key, !store.getBool(key));

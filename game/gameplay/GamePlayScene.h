@@ -114,8 +114,8 @@ public:
     void character_4_11_SpecialAction_Schedule(float dt);                  // one block per shot
     void character_7_SpecialAction_Schedule(float dt);                     // SpecialsWholeColumn.cpp
     void character_9_SpecialAction_Schedule(float dt);                     // SpecialsWholeColumn.cpp
-    void character_9_SpecialActionD();  // breaks the whole column at once
-    void character_7_SpecialActionE();  // the same
+    void character_9_SpecialActionD();                                     // breaks the whole column at once
+    void character_7_SpecialActionE();                                     // the same
     // Drops the block that ends the special; only the first call of a special makes one.
     void characterSpecialNewBlockAction(engine::Node* sender, bool removeSender);
     void specialActionEND();
@@ -227,7 +227,7 @@ public:
         float flight = 0.7f;
         std::function<void()> sound{};
     };
-    static SpecialStep specialEntryStep(int character);  // null: not built for that character
+    static SpecialStep specialEntryStep(int character);            // null: not built for that character
     void runSpecialStep(float delay, std::function<void()> step);  // on the scene
     void showCharacterPicture(const std::string& picture);
     engine::Vec2 specialMuzzlePoint() const;  // the gun of the picture the character shows now

@@ -25,15 +25,13 @@ struct BoosterTier {
     float speed;   // slows the two firing frames
 };
 
-constexpr std::array<BoosterTier, 4> kTiers{{{0.09f, 0.4f, 1.5f},
-                                             {0.05f, 0.3f, 1.4f},
-                                             {0.03f, 0.24f, 1.2f},
-                                             {0.02f, 0.1f, 1.1f}}};
+constexpr std::array<BoosterTier, 4> kTiers{
+    {{0.09f, 0.4f, 1.5f}, {0.05f, 0.3f, 1.4f}, {0.03f, 0.24f, 1.2f}, {0.02f, 0.1f, 1.1f}}};
 constexpr BoosterTier kUnknownTier{0, 0, 1};
 
 const BoosterTier& tierOf(int tier) {
     return tier >= 0 && tier < static_cast<int>(kTiers.size()) ? kTiers[static_cast<size_t>(tier)]
-                                                                : kUnknownTier;
+                                                               : kUnknownTier;
 }
 
 constexpr int kRayCount = 16;
@@ -101,9 +99,10 @@ void GamePlayScene::boosterStartAction_Delegate(int tier, int count) {
     _gameLayer->addChild(_boosterSprite, 4);
 
     const int attackFrames = characterInt("Attack_ImageCount");
-    const float frameTime = attackFrames > 0 ? characterFloat("Attack_AnimationTime") /
-                                                   static_cast<float>(attackFrames) * 1.2f * tierOf(tier).speed
-                                             : 0.0f;
+    const float frameTime = attackFrames > 0
+                                ? characterFloat("Attack_AnimationTime") / static_cast<float>(attackFrames) *
+                                      1.2f * tierOf(tier).speed
+                                : 0.0f;
     runAction(engine::Sequence::create({
         engine::DelayTime::create(0.7f),
         engine::DelayTime::create(0.3f),
@@ -150,7 +149,8 @@ void GamePlayScene::boosterActionA_CallFunc_1(engine::Node* sender, float frameT
     }
     const ShotStart start = drawShotStart();
     auto frames = engine::Animation::create();
-    for (int frame = 0; frame < 2; ++frame) frames->addSpriteFrameWithFile(characterPicture("Booster", frame));
+    for (int frame = 0; frame < 2; ++frame)
+        frames->addSpriteFrameWithFile(characterPicture("Booster", frame));
     frames->setDelayPerUnit(frameTime);
     _characterSprite->runAction(engine::Sequence::create({
         engine::DelayTime::create(tierOf(tier).pause),

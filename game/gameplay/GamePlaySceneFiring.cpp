@@ -30,7 +30,8 @@ engine::Color4F opaque(engine::Color3B c) {
 }  // namespace
 
 void GamePlayScene::attackBulletAction_CallFunc_0() {
-    if (_mGameState != kPlaying) return;
+    // A special that started during the attack delay has the list of bullets to itself.
+    if (_mGameState != kPlaying || _characterState == Special) return;
     const ShotStart start = drawShotStart();
     if (start.otherGun) _characterSprite->setFlippedX(true);
     const Vec2 p = start.point;
@@ -48,11 +49,10 @@ void GamePlayScene::attackBulletAction_CallFunc_0() {
     }
 
     const Vec2 target = aimShot(*bullet, p, kBulletTopY);
-    bullet->runAction(
-        engine::Sequence::create({engine::Show::create(), engine::MoveTo::create(0.7f, target),
-                                  engine::CallFuncN::create([this](engine::Node* node) {
-                                      attackBulletRemoveAction_CallFunc_1(node);
-                                  })}));
+    bullet->runAction(engine::Sequence::create({engine::Show::create(), engine::MoveTo::create(0.7f, target),
+                                                engine::CallFuncN::create([this](engine::Node* node) {
+                                                    attackBulletRemoveAction_CallFunc_1(node);
+                                                })}));
     GameAudio::playEffect("Sound_Shoot.wav");
 }
 

@@ -19,8 +19,6 @@
 #include "game/data/StoredKeys.h"
 #include "game/hud/UILayer.h"
 
-using engine::Vec2;
-
 namespace {
 
 constexpr engine::Color4B kDim{0, 0, 0, 120};
@@ -254,7 +252,8 @@ void UILayer::continuePlayAction(int tag) {
     _waitLy->setVisible(true);
     _waitLy->runAction(engine::Sequence::create({
         engine::FadeIn::create(0.3f),
-        engine::CallFuncN::create([this, tag](engine::Node* node) { continuePlayActionA_CallFunc_1(node, tag); }),
+        engine::CallFuncN::create(
+            [this, tag](engine::Node* node) { continuePlayActionA_CallFunc_1(node, tag); }),
     }));
 }
 
@@ -282,8 +281,8 @@ void UILayer::continuePlayActionB_CallFunc_0() {
     _pauseBt->runAction(engine::Sequence::create(
         {engine::FadeIn::create(0.4f), engine::CallFunc::create([this] { pauseMenuOn_CallFunc_0(); })}));
     for (engine::Node* node : countersAndGauge()) node->runAction(engine::FadeIn::create(0.4f));
-    _gunTypeViewB->runAction(
-        engine::Sequence::create({engine::DelayTime::create(0.3f), engine::MoveTo::create(0.4f, {0, kMagazineY})}));
+    _gunTypeViewB->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), engine::MoveTo::create(0.4f, {0, kMagazineY})}));
     // The countdown of the start; no booster is offered after a continue.
     _gameCountText->runAction(engine::Sequence::create({
         engine::DelayTime::create(1.8f),

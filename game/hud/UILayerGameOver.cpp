@@ -115,7 +115,8 @@ void UILayer::buildGameOverLayer() {
     addChild(layer, 2);
     _gameoverLy = layer.get();
 
-    auto skip = engine::TapArea::create({w, h}, [this](engine::Node* sender) { gameoverActionEndButtonAction(sender); });
+    auto skip = engine::TapArea::create(
+        {w, h}, [this](engine::Node* sender) { gameoverActionEndButtonAction(sender); });
     skip->setAnchorPoint({0, 0});
     skip->setPosition(0, 0);
     skip->setOpacity(0);
@@ -154,7 +155,8 @@ void UILayer::buildGameOverLayer() {
     frame->setOpacity(0);
     panel->addChild(frame);
 
-    const TextStyle scoreStyle{"DungGeunMo.ttf", 80, {368, 80}, TextHAlignment::Center, TextVAlignment::Center};
+    const TextStyle scoreStyle{
+        "DungGeunMo.ttf", 80, {368, 80}, TextHAlignment::Center, TextVAlignment::Center};
     auto scoreLine = textLabel(russian ? "СЧЕТ" : "SCORE", scoreStyle, {0.5f, 0.5f}, {cw / 2, 576});
     scoreLine->setAliased(true);
     scoreLine->setTextColor(kWhite);
@@ -172,11 +174,11 @@ void UILayer::buildGameOverLayer() {
         *mark = label.get();
     }
 
-    const TextStyle captionStyle = russian ? TextStyle{"DungGeunMo.ttf", 40, {120, 40}, TextHAlignment::Left,
-                                                       TextVAlignment::Center}
-                                           : TextStyle{"8bit_Wonder.ttf", 28, {120, 40}, TextHAlignment::Left,
-                                                       TextVAlignment::Center};
-    const TextStyle valueStyle{"8bit_Wonder.ttf", 28, {200, 40}, TextHAlignment::Right, TextVAlignment::Center};
+    const TextStyle captionStyle =
+        russian ? TextStyle{"DungGeunMo.ttf", 40, {120, 40}, TextHAlignment::Left, TextVAlignment::Center}
+                : TextStyle{"8bit_Wonder.ttf", 28, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
+    const TextStyle valueStyle{
+        "8bit_Wonder.ttf", 28, {200, 40}, TextHAlignment::Right, TextVAlignment::Center};
     const float captionLift = russian ? 28 : 0;
     struct Line {
         Label** caption;
@@ -188,14 +190,19 @@ void UILayer::buildGameOverLayer() {
         float y;
     };
     const Line lines[] = {
-        {&_bestInfoText, "BEST", "ЛУЧШЕЕ", {9, 163, 19, 255}, &_gameoverBestScoreText,
-         engine::format("%d", store().getInt(StoredKeys::kBestScore)), 436},
+        {&_bestInfoText,
+         "BEST",
+         "ЛУЧШЕЕ",
+         {9, 163, 19, 255},
+         &_gameoverBestScoreText,
+         engine::format("%d", store().getInt(StoredKeys::kBestScore)),
+         436},
         {&_comboInfoText, "COMBO", "КОМБО", {212, 62, 33, 255}, &_gameoverComboText, "0", 364},
         {&_coinInfoText, "COIN", "МОНЕТ", {56, 78, 221, 255}, &_gameoverCoinText, "0", 292},
     };
     for (const Line& line : lines) {
-        auto caption =
-            textLabel(russian ? line.russianText : line.text, captionStyle, {0, 1}, {44, line.y + captionLift});
+        auto caption = textLabel(russian ? line.russianText : line.text, captionStyle, {0, 1},
+                                 {44, line.y + captionLift});
         caption->setTextColor(line.colour);
         caption->setOpacity(0);
         container->addChild(caption, 0);
@@ -225,9 +232,9 @@ void UILayer::buildGameOverLayer() {
         {&_gameoverCharacterBt, "GameoverLayer_CharacterButton", kCharacters, {1, 0}, {cw - 24, 20}},
     };
     for (const ButtonPlace& place : buttons) {
-        auto button =
-            engine::Button::create(engine::format("%s_0.png", place.stem), engine::format("%s_1.png", place.stem),
-                                   [this](engine::Node* sender) { gameoverButtonActions(sender); });
+        auto button = engine::Button::create(engine::format("%s_0.png", place.stem),
+                                             engine::format("%s_1.png", place.stem),
+                                             [this](engine::Node* sender) { gameoverButtonActions(sender); });
         button->setTag(place.tag);
         button->setAnchorPoint(place.anchor);
         button->setPosition(place.position);

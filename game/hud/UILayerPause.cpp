@@ -14,8 +14,6 @@
 #include "game/data/StoredKeys.h"
 #include "game/hud/UILayer.h"
 
-using engine::Vec2;
-
 namespace {
 
 constexpr engine::Color4B kDim{0, 0, 0, 120};
@@ -60,7 +58,8 @@ engine::Ref<engine::Sprite> pixelSprite(const std::string& picture, float scale)
 }
 
 // A caption picture hanging just under its button, in the button's own units.
-void addCaption(engine::Button& button, const char* picture, const char* russianPicture, bool russian, float y) {
+void addCaption(engine::Button& button, const char* picture, const char* russianPicture, bool russian,
+                float y) {
     auto caption = pixelSprite(russian ? russianPicture : picture, russian ? 1.3f : 1.0f);
     caption->setAnchorPoint({0.5f, 1});
     caption->setPosition(button.getContentSize().width / 2, y);
@@ -82,8 +81,9 @@ void UILayer::buildPauseLayer() {
     layer->addChild(title);
 
     const auto addButton = [&](const std::string& stem, ButtonTag tag) {
-        auto button = engine::Button::create(stem + "_0.png", stem + "_1.png",
-                                             [this](engine::Node* sender) { pauseMenuButtonActions(sender); });
+        auto button = engine::Button::create(stem + "_0.png", stem + "_1.png", [this](engine::Node* sender) {
+            pauseMenuButtonActions(sender);
+        });
         button->setTag(tag);
         button->setAnchorPoint({0.5f, 0.5f});
         auto menu = engine::Menu::create({button});
@@ -142,8 +142,9 @@ void UILayer::showPauseLayerAction(bool show) {
         child->setOpacity(0);
         child->runAction(engine::FadeIn::create(kFadeIn));
     }
-    auto menusOn = engine::Sequence::create(
-        {engine::DelayTime::create(kFadeIn), engine::CallFunc::create([hud] { hud->pauseLyMenusOn_CallFunc_0(); })});
+    auto menusOn =
+        engine::Sequence::create({engine::DelayTime::create(kFadeIn),
+                                  engine::CallFunc::create([hud] { hud->pauseLyMenusOn_CallFunc_0(); })});
     menusOn->setTag(kMenusOnTag);
     hud->runAction(menusOn);
 }

@@ -273,7 +273,7 @@ void TitleScene::changeScene_CallFunc_0() {
     sceneExitAction();
     removeAndroidListenerAction();
     // The story intro will come in between; for now a game starts as after a skipped intro.
-    engine::Stage::current().replaceScene(SceneFlow::gamePlaySceneAfterIntro(true));
+    engine::Stage::current().replaceScene(SceneFlow::introScene());
 }
 
 void TitleScene::sceneExitAction() {

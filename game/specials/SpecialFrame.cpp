@@ -48,6 +48,18 @@ GamePlayScene::SpecialStep GamePlayScene::specialEntryStep(int character) {
             return &GamePlayScene::character_13_SpecialActionA;
         case 14:
             return &GamePlayScene::character_14_SpecialActionA;
+        case 4:
+            return &GamePlayScene::character_4_SpecialActionA;
+        case 5:
+            return &GamePlayScene::character_5_SpecialActionA;
+        case 7:
+            return &GamePlayScene::character_7_SpecialActionA;
+        case 9:
+            return &GamePlayScene::character_9_SpecialActionA;
+        case 11:
+            return &GamePlayScene::character_11_SpecialActionA;
+        case 12:
+            return &GamePlayScene::character_12_SpecialActionA;
         default:
             return nullptr;
     }

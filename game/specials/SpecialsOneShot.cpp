@@ -111,6 +111,7 @@ void GamePlayScene::character_4_SpecialActionD(engine::Node*, int n, bool more) 
         return;
     }
     const int m = n - 1;  // shells still to come after this one
+    const bool last = m == 0;
     _characterSprite->stopAllActions();
     run(*_characterSprite, {animate(specialPictures(4, 14, 17), 0.08f)});
 
@@ -118,14 +119,13 @@ void GamePlayScene::character_4_SpecialActionD(engine::Node*, int n, bool more) 
     auto shell = engine::Sprite::create(effectPicture(4, 2));
     shell->setAnchorPoint({0.5f, 0});
     shell->setPosition(muzzle + Vec2{0, 8});
-    shell->setName(m == 0 ? kLastShotName : kShotName);
+    shell->setName(last ? kLastShotName : kShotName);
     _gameLayer->addChild(shell, 3);
     _bullets.push_back(shell);
     shell->runAction(loop({effectPicture(4, 3), effectPicture(4, 2)}, 0.08f));
     // A shell that meets a block never gets to the end of this flight: the schedule stops it.
     // One that gets there missed, and must neither stay first in line nor leave the special
     // without its end.
-    const bool last = m == 0;
     run(*shell, {engine::Show::create(), engine::MoveTo::create(1.2f, {muzzle.x, kShotTopY}),
                  engine::CallFuncN::create([this, last](engine::Node* node) {
                      if (last) {

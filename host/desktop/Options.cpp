@@ -116,6 +116,7 @@ const std::map<std::string, bool Options::*>& flagOptions() {
         {"--headless", &Options::headless},
         {"--sound", &Options::sound},
         {"--autoplay", &Options::autoplay},
+        {"--report-rss", &Options::reportRss},
         {"--help", &Options::help},
     };
     return table;
@@ -128,6 +129,7 @@ std::string firstHeadlessOnly(const Options& o) {
     if (o.seconds) return "--seconds";
     if (o.autoplay) return "--autoplay";
     if (o.games) return "--games";
+    if (o.reportRss) return "--report-rss";
     if (o.screenshot) return "--screenshot";
     if (o.dump) return "--dump";
     if (o.sound) return "--sound";
@@ -198,6 +200,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             return fail(lone + ": only with --headless");
     }
     if (options.games && !options.autoplay) return fail("--games: only with --autoplay");
+    if (options.reportRss && !options.autoplay) return fail("--report-rss: only with --autoplay");
+    if (options.autoplay && options.script) return fail("--script: not with --autoplay, which plays by itself");
     return {std::move(options), {}};
 }
 
@@ -205,7 +209,7 @@ std::string usageText() {
     return "usage: valcrest [--assets DIR] [--data DIR] [--lang en|ko|ja|ru] [--size WxH]\n"
            "                [--start logo|title|intro|gameplay|demo] [--character N]\n"
            "       valcrest --headless [same options] [--clock UNIX_SECONDS] [--script FILE]\n"
-           "                [--seconds S] [--autoplay [--games N]] [--screenshot FILE.png]\n"
+           "                [--seconds S] [--autoplay [--games N] [--report-rss]] [--screenshot FILE.png]\n"
            "                [--dump FILE.json] [--sound]\n";
 }
 

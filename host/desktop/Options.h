@@ -36,6 +36,7 @@ struct Options {
     std::optional<double> seconds;
     bool autoplay = false;
     std::optional<int> games;
+    bool reportRss = false;  // autoplay: resident memory on each game's line
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> dump;
     bool sound = false;

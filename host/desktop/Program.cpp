@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "host/desktop/Autoplay.h"
 #include "host/desktop/Folders.h"
 #include "host/desktop/HeadlessRunner.h"
 #include "host/desktop/Options.h"
@@ -43,11 +44,21 @@ int runHeadless(const Options& options, Session::Setup setup, const std::vector<
     setup.sound = options.sound ? Session::Sound::RecordAndPlay : Session::Sound::Record;
     setup.openBrowser = false;
 
+    Autoplay::Settings bot;
+    bot.games = options.games;
+    bot.character = options.character;
+    bot.reportResident = options.reportRss;
+    // The bot's round of characters begins with character 0.
+    if (options.autoplay && setup.start == StartScene::GamePlay && setup.character < 0) setup.character = 0;
+
     Session session(setup);
     if (!session.launch()) return complain(kFailed, "the game did not start");
 
     HeadlessRunner runner(session, options.seconds);
-    if (options.script) {
+    if (options.autoplay) {
+        const AutoplayOutcome outcome = runAutoplay(session, runner, bot, stdout);
+        if (outcome.status != kOk) return complain(outcome.status, outcome.message);
+    } else if (options.script) {
         const RunOutcome outcome = runner.run(script);
         if (outcome.status != kOk)
             return complain(outcome.status, options.script->string() + " " + outcome.message);
@@ -75,7 +86,6 @@ int runProgram(const std::vector<std::string>& args) {
         std::fputs(usageText().c_str(), stdout);
         return kOk;
     }
-    if (options.autoplay) return complain(kUsage, "--autoplay: the bot is not part of this build yet");
 
     // The whole script is checked before anything starts.
     std::vector<ScriptLine> script;

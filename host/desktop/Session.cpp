@@ -1,8 +1,14 @@
 #include "host/desktop/Session.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudio.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/ui/Button.h"
+#include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
 #include "host/desktop/DemoScene.h"
 #include "host/desktop/TeeAudio.h"
@@ -21,6 +27,23 @@ AppDelegate::FirstScene firstScene(StartScene start) {
         default:
             return AppDelegate::FirstScene::Logo;
     }
+}
+
+// Sets the special gauge to `percent` (clamped to 0-100) as if the points had been won: the
+// gauge starts from empty with its button dark, and the HUD's own gauge step fills it and
+// lights the button when it is full.
+bool setSpecialGauge(double percent) {
+    if (!UILayer::_uiLy_Self || !UILayer::_specialGage || !UILayer::_specialButton) return false;
+    if (!std::isfinite(percent)) return false;
+    percent = std::clamp(percent, 0.0, 100.0);
+    UILayer::_specialGage->setPercentage(0);
+    if (UILayer::_specialButton->isVisible()) {
+        // Lit before: dark again, as after a press.
+        UILayer::_specialButton->stopAllActions();
+        UILayer::_specialButton->setVisible(false);
+    }
+    if (percent > 0) UILayer::setSpecialGageAction(float(percent));
+    return true;
 }
 
 }  // namespace
@@ -62,6 +85,7 @@ Session::Session(const Setup& setup) : _setup(setup) {
         };
     _platform = std::make_shared<DesktopPlatformHost>(setup.dataDir, std::move(services));
     PlatformBridge::installHost(_platform);
+    _hooks.set("gauge", setSpecialGauge);
 }
 
 Session::~Session() {

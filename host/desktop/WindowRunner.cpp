@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
+#include "host/desktop/GameControls.h"
 #include "host/desktop/Letterbox.h"
 #include "host/desktop/SdlKeys.h"
 
@@ -59,7 +60,10 @@ public:
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (const auto key = keyFromSdl(e.key.keysym.sym)) stage.keyPressed(*key);
+                if (const auto key = keyFromSdl(e.key.keysym.sym)) {
+                    stage.keyPressed(*key);
+                    shortcut(*key);
+                }
                 break;
             case SDL_KEYUP:
                 if (const auto key = keyFromSdl(e.key.keysym.sym)) stage.keyReleased(*key);
@@ -70,6 +74,16 @@ public:
     }
 
 private:
+    // A play shortcut is the tap it stands for, made while the mouse is up.
+    void shortcut(engine::KeyCode key) {
+        if (_touching) return;
+        engine::Stage& stage = _session.stage();
+        if (const auto at = controls::shortcutTap(stage, key)) {
+            stage.touchBegan(*at);
+            stage.touchEnded(*at);
+        }
+    }
+
     static engine::Vec2 pixel(int x, int y) { return {float(x), float(y)}; }
 
     Letterbox letterbox() const {

@@ -103,10 +103,9 @@ TEST_F(BlockColumn, TheTutorialIsDueOnAFirstGame) {
     h.store().setBool("TUTORIAL", false);
     h.startGame(0);
     runUntilTime(0.7 + kFrame);
-    // The scene hands the bottom block to the tutorial; until the tutorial exists the HUD
-    // goes on to the countdown.
+    // The scene hands the bottom block to the tutorial (its screens: test_tutorial.cpp).
+    EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kTutorial);
     EXPECT_EQ(UILayer::_tutorialBlock, game().blocks().front().get());
-    ASSERT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kPlaying; }, 6));
 }
 
 TEST_F(BlockColumn, AdvancesEvery027SecondsPlusTheIntervalAndMovesEveryBlockDownOneStep) {

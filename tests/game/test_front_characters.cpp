@@ -7,6 +7,7 @@
 
 #include "engine/data/Store.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/intro/IntroScene.h"
 #include "tests/support/FrontHelpers.h"
 
 namespace {
@@ -265,16 +266,17 @@ TEST_F(Characters, ButtonsDoNothingWhileTheOverlayOpensOrCloses) {
     EXPECT_EQ(h.sounds("Sound_BackButton.wav").size(), 1u);
 }
 
-TEST_F(Characters, PlayStartsAGameWithTheStoredCharacter) {
+TEST_F(Characters, PlayStartsTheIntroWithTheStoredCharacter) {
     h.setStore("Chracter_Open_4", true);
     h.setStore("Chracter_Number", 4);
     open();
     press(CL::_playBt);
     EXPECT_EQ(h.sounds("Sound_StartButton.wav").size(), 1u);
     ASSERT_TRUE(
-        h.runUntil([&] { return h.stage().topLayer()->typeName() == "GamePlayScene"; }, 1.1 + kTolerance));
+        h.runUntil([&] { return h.stage().topLayer()->typeName() == "IntroScene"; }, 1.1 + kTolerance));
     EXPECT_GE(h.time(), 1.1);
-    EXPECT_EQ(h.game()->characterNumber(), 4);
+    ASSERT_NE(IntroScene::_Intro_Self, nullptr);
+    EXPECT_EQ(IntroScene::_Intro_Self->characterNumber(), 4);
 }
 
 TEST_F(Characters, TheRandomCardPlaysOneOfTheOpenCharacters) {
@@ -290,8 +292,9 @@ TEST_F(Characters, TheRandomCardPlaysOneOfTheOpenCharacters) {
         }
         EXPECT_EQ(h.store().getInt("Chracter_Number"), 99);
         press(CL::_playBt);
-        ASSERT_TRUE(h.runUntil([&] { return h.stage().topLayer()->typeName() == "GamePlayScene"; }, 1.2));
-        played.insert(h.game()->characterNumber());
+        ASSERT_TRUE(h.runUntil([&] { return h.stage().topLayer()->typeName() == "IntroScene"; }, 1.2));
+        ASSERT_NE(IntroScene::_Intro_Self, nullptr);
+        played.insert(IntroScene::_Intro_Self->characterNumber());
     }
     for (int n : played) EXPECT_TRUE(n == 0 || n == 3) << n;
 }

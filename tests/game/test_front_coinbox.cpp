@@ -185,7 +185,7 @@ TEST_F(CoinBox, LeavingAndComingBackCountsTheTimeAway) {
     wait(100);
     front::showTitle(h);
     front::tapNode(h, front::playButton());
-    ASSERT_TRUE(h.runUntil([&] { return h.stage().topLayer()->typeName() == "GamePlayScene"; }, 1));
+    ASSERT_TRUE(h.runUntil([&] { return h.stage().topLayer()->typeName() == "IntroScene"; }, 1));
     const int saved = h.store().getInt("Box_Time");
     EXPECT_NEAR(saved, 100 - 3, 1);
     EXPECT_EQ(std::stol(h.store().getString("GameTime")), static_cast<long>(h.stage().clock().unixSeconds()));

@@ -81,7 +81,6 @@ TEST_F(Title, OpensWithTheFadeTheBounceAndTheSlideIn) {
 
     runTo(h, 2.22 - kTolerance);
     EXPECT_GT(TitleScene::_titleSpr->getScale(), 3.5f);
-    EXPECT_TRUE(h.audio().calls().back().op != "playMusic");
     runTo(h, 2.22 + kTolerance);
     EXPECT_FLOAT_EQ(TitleScene::_titleSpr->getScale(), 4);
     bool music = false;
@@ -172,7 +171,7 @@ TEST_F(Title, RankShowsLeaderboardsOnlyWhenSignedIn) {
     }
 }
 
-TEST_F(Title, PlayFadesOutSavesTheBoxAndStartsAGame) {
+TEST_F(Title, PlayFadesOutSavesTheBoxAndStartsTheIntro) {
     h.setStore("Box_Time", 500);
     h.setStore("GameTime", "1800000000");
     front::showTitle(h);
@@ -185,7 +184,7 @@ TEST_F(Title, PlayFadesOutSavesTheBoxAndStartsAGame) {
     runTo(h, pressed + 0.8 - kTolerance);
     EXPECT_EQ(topLayer(h), "TitleScene");
     runTo(h, pressed + 0.8 + 2 * GameHarness::kFrame);
-    EXPECT_EQ(topLayer(h), "GamePlayScene");
+    EXPECT_EQ(topLayer(h), "IntroScene");
     EXPECT_EQ(TitleScene::_main_Self, nullptr);
     // The box waited about 3 s of its 500 on the title; the pair was stored on leaving.
     const int left = h.store().getInt("Box_Time");

@@ -111,16 +111,6 @@ TEST_F(GamePlayFrame, FireIsIgnoredUnlessStandingAndReloadOnlyDuringASpecial) {
     EXPECT_TRUE(game().bullets().empty());
 }
 
-TEST_F(GamePlayFrame, SpecialButtonDoesNothingHarmfulWhileSpecialsAreMissing) {
-    play();
-    const size_t blocks = game().blocks().size();
-    game().specialAction_Delegate();
-    EXPECT_TRUE(standing());
-    EXPECT_TRUE(h.logContains("special attack"));
-    runFor(2);
-    EXPECT_EQ(game().blocks().size(), blocks + 1);  // the column carries on
-}
-
 TEST_F(GamePlayFrame, BackDuringTheCountdownDoesNothing) {
     h.startGame();
     h.run(1);

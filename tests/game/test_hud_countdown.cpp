@@ -1,5 +1,5 @@
-// The start sequence and its countdown, and the booster offer: its tiers, that it stays
-// closed for now, and what buying does.
+// The start sequence and its countdown, and the booster offer: its tiers, when it opens,
+// and what buying does.
 
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
@@ -107,23 +107,34 @@ TEST_F(HudCountdown, BoosterTierFollowsTheBestScoreAtTheBuild) {
     }
 }
 
-TEST_F(HudCountdown, TheOfferIsBuiltOffScreenAndNeverOpensYet) {
-    h.setStore("Best_Score", 400);
-    h.setStore("GameCoin", 100);
-    buildHud();
-    ASSERT_EQ(UILayer::_boostMenus.size(), 1u);
-    EXPECT_NE(boosterLabel("BOOST"), nullptr);
-    ASSERT_NE(buyButton(), nullptr);
-    EXPECT_EQ(UILayer::_boosterView->getPositionX(), UILayer::_uiWinSize.width + panelWidth());
+// The offer needs a best score above 51 and the 30 coins it costs; it slides in from the
+// right 0.38 s into the sequence and takes a press once it is in.
+TEST_F(HudCountdown, TheOfferOpensOnlyForAGoodBestScoreAndEnoughCoins) {
+    struct Case {
+        int best, coins;
+        bool offered;
+    };
+    for (const Case c : {Case{51, 100, false}, Case{52, 30, true}, Case{52, 29, false}}) {
+        SCOPED_TRACE(testing::Message() << c.best << " best, " << c.coins << " coins");
+        h.setStore("Best_Score", c.best);
+        h.setStore("GameCoin", c.coins);
+        buildHud();
+        ASSERT_EQ(UILayer::_boostMenus.size(), 1u);
+        const float offScreen = UILayer::_uiWinSize.width + panelWidth();
+        EXPECT_EQ(UILayer::_boosterView->getPositionX(), offScreen);
 
-    startSequence();
-    runFor(1.0);
-    EXPECT_EQ(UILayer::_boosterView->getPositionX(), UILayer::_uiWinSize.width + panelWidth());
-    EXPECT_FALSE(UILayer::_boostMenus[0]->isEnabled());
-    runFor(4.0);
-    EXPECT_EQ(d.count("gameStart"), 1u);
-    EXPECT_EQ(d.count("boosterStart"), 0u);
-    EXPECT_EQ(h.store().getInt("GameCoin"), 100);
+        const double t0 = startSequence();
+        runUntilTime(t0 + 0.38 - 2 * kFrame);
+        EXPECT_EQ(UILayer::_boosterView->getPositionX(), offScreen);
+        EXPECT_FALSE(UILayer::_boostMenus[0]->isEnabled());
+        runUntilTime(t0 + 0.78 + kFrame);
+        EXPECT_EQ(UILayer::_boosterView->getPositionX(), c.offered ? UILayer::_uiWinSize.width : offScreen);
+        EXPECT_EQ(UILayer::_boostMenus[0]->isEnabled(), c.offered);
+        runUntilTime(t0 + 4.8 + kFrame);
+        EXPECT_EQ(d.count("boosterStart"), 0u);
+        EXPECT_EQ(h.store().getInt("GameCoin"), c.coins);
+        d.calls.clear();
+    }
 }
 
 TEST(HudCountdownInGame, RussianPlayersSeeTheBoosterTitleInRussian) {
@@ -139,8 +150,7 @@ TEST(HudCountdownInGame, RussianPlayersSeeTheBoosterTitleInRussian) {
     EXPECT_FLOAT_EQ(title->getFontSize(), 26);
 }
 
-// Buying is reachable once the booster run exists; it is built and pinned here with the
-// offer opened by hand.
+// Buying, from an offer that has slid in.
 class HudBooster : public HudTest {
 protected:
     void SetUp() override {
@@ -151,7 +161,7 @@ protected:
         buildHud();
         t0 = startSequence();
         runFor(1.0);
-        hud->boostMenuOnOff_CallFunc_1(nullptr, true);
+        ASSERT_TRUE(UILayer::_boostMenus[0]->isEnabled());
     }
 
     void pressBuy() {
@@ -163,8 +173,7 @@ protected:
 };
 
 TEST_F(HudBooster, BuyingPaysThirtyCancelsTheCountdownAndHandsOverToTheBoosterRun) {
-    // Put the panel on screen, where the offer would have slid it.
-    UILayer::_boosterView->setPositionX(UILayer::_uiWinSize.width);
+    EXPECT_EQ(UILayer::_boosterView->getPositionX(), UILayer::_uiWinSize.width);
     const float coinScale = UILayer::_coinText->getScale();
     const int writes = h.store().writeCount();
     h.audio().clear();
@@ -213,15 +222,6 @@ TEST_F(HudBooster, AnOfferNotTakenClosesWhenTheCountdownEnds) {
     EXPECT_FALSE(UILayer::_isBoost);
     EXPECT_EQ(h.store().getInt("GameCoin"), 45);
     EXPECT_EQ(d.count("boosterStart"), 0u);
-}
-
-// In a real game, the first game ever goes on to play while the tutorial is not built, and
-// leaves it still due.
-TEST(HudCountdownInGame, AFirstGameStillReachesPlayAndKeepsTheTutorialDue) {
-    GameHarness h;
-    h.startGame();
-    EXPECT_TRUE(h.runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kPlaying; }, 10));
-    EXPECT_FALSE(h.store().getBool("TUTORIAL"));
 }
 
 TEST(HudCountdownInGame, ThePauseButtonPausesAndBackResumes) {

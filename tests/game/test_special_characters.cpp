@@ -113,6 +113,10 @@ const SpecialCase kCases[] = {
      {{"Sound_Specialp.wav", 0.18}, {"Sound_Ch14_0.wav", 1.65}, {"Sound_BloackStart.wav", 3.35}}},
 };
 
+void PrintTo(const SpecialCase& c, std::ostream* out) {
+    *out << "character " << c.character;
+}
+
 std::string caseName(const ::testing::TestParamInfo<SpecialCase>& info) {
     return "Character" + std::to_string(info.param.character);
 }
@@ -134,6 +138,7 @@ TEST_P(CharacterSpecial, ClearsAKnownColumnOnTimeAndHandsTheGameBack) {
     // Bottom block: two coins; middle block: an SP point; top block: nothing.
     playWithColumn(c.character, 3, {{2, 0}, {0, 1}, {0, 0}});
     const int startCoin = game().startCoin();
+    ASSERT_EQ(startCoin, 40);
     const double t0 = pressSpecial();
 
     const Record r = follow(t0);
@@ -149,6 +154,7 @@ TEST_P(CharacterSpecial, ClearsAKnownColumnOnTimeAndHandsTheGameBack) {
     EXPECT_LT(r.brokenAt[0], r.brokenAt[1]);
     EXPECT_LT(r.brokenAt[1], r.brokenAt[2]);
     EXPECT_LT(r.brokenAt[2], r.newBlockAt);
+    EXPECT_TRUE(r.spikesFollowed);
 
     // One point a block, the combo untouched; coins and the SP point counted.
     EXPECT_EQ(game().score(), 3);

@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         h.setStore("SetSound_SFX", true);
+        h.setStore("GameCoin", 40);  // the HUD shows the balance with this game's coins
     }
 
     // Plays until the column holds `count` blocks at rest; the next advance is then more
@@ -74,6 +75,7 @@ protected:
         std::vector<double> brokenAt;  // per block of the column at the press, bottom first
         size_t mostBrokenInAFrame = 0;
         bool flashEverShown = false;  // character 8's muzzle flash
+        bool spikesFollowed = true;   // the bottom block always had the spikes
     };
 
     Record follow(double t0, double limit = 12) {
@@ -98,6 +100,8 @@ protected:
                 }
             }
             r.mostBrokenInAFrame = std::max(r.mostBrokenInAFrame, brokenNow);
+            if (!game().blocks().empty() && !game().blocks().front()->getChildByName("Gasi"))
+                r.spikesFollowed = false;
             const bool fresh = std::any_of(
                 game().blocks().begin(), game().blocks().end(),
                 [&](const auto& b) { return std::find(column.begin(), column.end(), b) == column.end(); });

@@ -25,6 +25,8 @@ TEST_F(SpecialFrame, APressWhileASpecialRunsIsRefusedAndTheLitButtonWaitsForTheE
     runFor(0.25);
     ASSERT_TRUE(GameHarness::isShown(UILayer::_specialButton));
     tapSpecialButton();
+    UILayer::_uiLy_Self->specialButtonAction(nullptr);  // as a keyboard shortcut would
+    game().specialAction_Delegate();
     h.tap(w() * 0.25f, 600);  // reload
     h.tap(w() * 0.75f, 600);  // fire
     EXPECT_FLOAT_EQ(UILayer::_specialGage->getPercentage(), 100);
@@ -123,6 +125,10 @@ struct LostSpriteCase {
     double removeAt;  // every sprite in the list of hit sprites taken off the screen
     double newBlockAt;
 };
+
+void PrintTo(const LostSpriteCase& c, std::ostream* out) {
+    *out << "character " << c.character;
+}
 
 class SpecialEnding : public SpecialTest, public ::testing::WithParamInterface<LostSpriteCase> {};
 

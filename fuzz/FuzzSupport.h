@@ -35,17 +35,22 @@ inline void silenceLogs() {
     (void)silenced;
 }
 
-// A private folder for the loaders that only read files, removed at exit. It lives in memory
-// when the system offers a RAM disk: every input is written to it, and the store syncs it.
+// Where scratch folders go. Every input is written there and the store syncs it, so without a
+// TMPDIR it is the RAM disk when there is one.
+inline std::filesystem::path scratchBase() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0)
+        return shm;
+    return std::filesystem::temp_directory_path();
+}
+
+// A private folder for the loaders that only read files, removed at exit. libFuzzer ends without
+// running destructors, so scripts/fuzz sets a TMPDIR that it cleans up itself.
 class ScratchDir {
 public:
     ScratchDir() {
-        std::error_code ec;
-        const std::filesystem::path shm = "/dev/shm";
-        const std::filesystem::path base =
-            std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0
-                ? shm
-                : std::filesystem::temp_directory_path();
+        const std::filesystem::path base = scratchBase();
         std::string pattern = (base / "valcrest-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) {
             std::perror("fuzz: cannot make a scratch folder");

@@ -213,9 +213,11 @@ bool Autoplay::menuTap(const std::optional<engine::Vec2>& at) {
 
 AutoplayOutcome runAutoplay(Session& session, HeadlessRunner& runner, const Autoplay::Settings& settings,
                             std::FILE* out) {
-    Autoplay bot(session.stage(), settings, [out](const GameRecord& record) {
+    Autoplay bot(session.stage(), settings, [out, &runner](const GameRecord& record) {
         std::fprintf(out, "%s\n", describe(record).c_str());
         std::fflush(out);
+        // A dump after the run shows the sounds since the last game ended.
+        runner.forgetSounds();
     });
     while (!bot.finished() && !runner.stopped()) {
         bot.beforeFrame();

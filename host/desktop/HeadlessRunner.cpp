@@ -69,6 +69,11 @@ bool HeadlessRunner::dump(const std::filesystem::path& file) {
     return writeJson(file, makeDump(_session.stage(), sounds));
 }
 
+void HeadlessRunner::forgetSounds() {
+    if (engine::RecordingAudio* log = _session.soundLog()) log->clear();
+    _soundsDumped = 0;
+}
+
 RunOutcome HeadlessRunner::run(const std::vector<ScriptLine>& script) {
     for (const ScriptLine& line : script) {
         if (_stopped) break;

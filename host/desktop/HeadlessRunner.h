@@ -36,6 +36,9 @@ public:
 
     bool screenshot(const std::filesystem::path& file);
     bool dump(const std::filesystem::path& file);
+    // Drops the sound log kept for dumps, so that a long run does not keep every sound; the
+    // next dump reports the sounds from here on.
+    void forgetSounds();
     int64_t framesRun() const { return _frames; }
     bool stopped() const { return _stopped; }
 

@@ -42,6 +42,7 @@ public:
     ScriptHooks& hooks() { return _hooks; }
     // Null when sound is not recorded.
     const engine::RecordingAudio* soundLog() const { return _recording; }
+    engine::RecordingAudio* soundLog() { return _recording; }
 
     // Runs the first scene (through the game's launch sequence, or the demo).
     bool launch();

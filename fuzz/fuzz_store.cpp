@@ -24,6 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)store.getInt(key);
             (void)store.getString(key);
         }
+        for (const auto& [key, value] : read.asValueMap()) {
+            if (store.has(key)) continue;
+            const engine::Value alone(engine::ValueMap{{key, value}});
+            FUZZ_CHECK(engine::readPlistData(engine::toPlistXml(alone)) != alone);
+        }
         FUZZ_CHECK(!std::filesystem::exists(aside));
     } else {
         FUZZ_CHECK(store.values().empty());

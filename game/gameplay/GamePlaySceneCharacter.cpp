@@ -18,6 +18,8 @@ Ref<engine::Animation> framesAnimation(const std::string& pattern, int character
     for (int i = 0; i < count; ++i)
         animation->addSpriteFrameWithFile(engine::format(pattern.c_str(), character, i));
     animation->setDelayPerUnit(delay);
+    // Every frame is pixel art, not only the first one the sprite was made from.
+    for (const auto& frame : animation->frames()) frame->texture()->setAliased(true);
     return animation;
 }
 

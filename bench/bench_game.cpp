@@ -3,10 +3,13 @@
 // drawn by the software renderer at 640 x 1136, and a long autoplay run.
 //
 // A "heaviest frame" benchmark plays the moment through and reports its most expensive
-// frame (manual time): one iteration is one moment.
+// frame (manual time): one iteration is one moment. A frame's cost is the CPU time of the
+// thread that runs it (the game is single-threaded), so that other work on the machine does
+// not count against it; start-up and the autoplay run are wall time.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
@@ -40,6 +44,12 @@ constexpr int kFramesPerSecond = 60;
 
 double secondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 class TempFolder {
@@ -128,9 +138,9 @@ public:
     // One frame as the player gets it: updated and, when this game draws, drawn.
     double timedFrame() {
         stage().setRenderer(_drawing == Drawing::Software ? _renderer.get() : nullptr);
-        const auto start = SteadyClock::now();
+        const double start = threadSeconds();
         stage().step(kFrame);
-        return secondsSince(start);
+        return threadSeconds() - start;
     }
     // Timed frames until `over` holds, at most `seconds`; the cost of the dearest one.
     double heaviestFrameUntil(const std::function<bool()>& over, double seconds) {
@@ -280,6 +290,29 @@ void breakFrame(benchmark::State& state, Drawing drawing) {
     }
 }
 
+// ---- ordinary play, for scale: the median frame of a second of the bot's play
+
+void playFrame(benchmark::State& state, Drawing drawing) {
+    BenchGame* bench = keptGame(std::string("play/") + drawingName(drawing),
+                                [&] { return std::make_unique<BenchGame>(0, drawing); });
+    if (!bench || !bench->skipUntil(playing, 10)) {
+        state.SkipWithError("no game");
+        return;
+    }
+    host::Autoplay::Settings settings;
+    settings.character = 0;
+    host::Autoplay bot(bench->stage(), settings, {});
+    for (auto _ : state) {
+        std::vector<double> costs;
+        for (int i = 0; i < kFramesPerSecond; ++i) {
+            bot.beforeFrame();
+            costs.push_back(bench->timedFrame());
+        }
+        std::nth_element(costs.begin(), costs.begin() + long(costs.size() / 2), costs.end());
+        state.SetIterationTime(costs[costs.size() / 2]);
+    }
+}
+
 // ---- specials
 
 void specialFrame(benchmark::State& state, int character, Drawing drawing) {
@@ -399,6 +432,8 @@ void registerAll() {
              benchmark::kMillisecond);
     for (Drawing d : {Drawing::UpdateOnly, Drawing::Software}) {
         const auto unit = d == Drawing::Software ? benchmark::kMillisecond : benchmark::kMicrosecond;
+        heaviest(RegisterBenchmark((std::string("frame/play/") + drawingName(d)).c_str(), playFrame, d), 9,
+                 unit);
         heaviest(RegisterBenchmark((std::string("frame/break/") + drawingName(d)).c_str(), breakFrame, d), 9,
                  unit);
         for (int c = 0; c < 15; ++c)

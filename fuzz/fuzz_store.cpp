@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Store store(file);
     const engine::Value read = engine::readPlistData(bytes);
     if (read.type() == engine::Value::Type::Map) {
-        // Only a key that could never be saved again may be left out.
+        // What the store keeps is what the file says ...
         for (const auto& [key, value] : store.values()) {
             FUZZ_CHECK(read[key] == value);
             // The game reads its keys with whichever type it expects, whatever the file holds.
@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)store.getInt(key);
             (void)store.getString(key);
         }
+        // ... and it leaves out only keys that could never be saved again.
         for (const auto& [key, value] : read.asValueMap()) {
             if (store.has(key)) continue;
             const engine::Value alone(engine::ValueMap{{key, value}});

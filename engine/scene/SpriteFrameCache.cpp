@@ -110,8 +110,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     if (beside != textureName && _assets.find(beside)) textureName = beside;
     const Ref<Texture> texture = _textures.get(textureName);
     if (!texture) {
-        logError(
-            format("Sprite sheet %s: picture %s cannot be loaded", plistName.c_str(), textureName.c_str()));
+        // The texture cache has named the picture already; one line per missing file.
+        logError(format("Sprite sheet %s: its picture cannot be loaded; no frames added", plistName.c_str()));
         return false;
     }
 

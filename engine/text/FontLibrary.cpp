@@ -131,7 +131,11 @@ FontLibrary::~FontLibrary() {
 void FontLibrary::loadAliases() {
     _aliases.emplace();
     const auto table = _assets.find(kAliasTable);
-    if (!table) return;
+    if (!table) {
+        logWarning(format("Font table not found: %s", kAliasTable));
+        _assets.reportMissing(kAliasTable);
+        return;
+    }
     const Value root = readPlistFile(*table);
     if (root.type() != Value::Type::Map) {
         logError(format("Font table %s is not a dictionary", kAliasTable));
@@ -165,10 +169,7 @@ Font* FontLibrary::get(const std::string& name, float size) {
     const int pixels = std::max(1, int(std::lround(size)));
     const auto file = resolve(name);
     if (!file) {
-        if (_reported.insert(name).second) {
-            logWarning("Font not found: " + name);
-            _assets.reportMissing(name);
-        }
+        reportMissing(name);
         return nullptr;
     }
     auto [it, fresh] = _fonts.try_emplace({*file, pixels});
@@ -180,6 +181,19 @@ Font* FontLibrary::get(const std::string& name, float size) {
         }
     }
     return it->second.get();
+}
+
+// Several names may stand for one file: a missing file is logged once, by its own name.
+void FontLibrary::reportMissing(const std::string& name) {
+    const auto alias = _aliases->find(name);
+    const std::string file = alias != _aliases->end() ? alias->second : name;
+    if (!_reported.insert(file).second) return;
+    if (file == name) {
+        logWarning("Font not found: " + name);
+    } else {
+        logWarning(format("Font not found: %s (the file for %s)", file.c_str(), name.c_str()));
+    }
+    _assets.reportMissing(file);
 }
 
 std::shared_ptr<const BMFont> FontLibrary::bitmapFont(const std::string& fntFile) {

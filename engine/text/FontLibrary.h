@@ -51,7 +51,7 @@ class FontLibrary {
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Null (logged once per name) when the font cannot be found or opened.
+    // Null (logged once per file) when the font cannot be found or opened.
     Font* get(const std::string& name, float size);
 
     // The file a font name stands for, or nullopt.
@@ -62,13 +62,14 @@ class FontLibrary {
 
   private:
     void loadAliases();
+    void reportMissing(const std::string& name);
 
     const Assets& _assets;
     bool _ttfReady = false;
     std::optional<std::map<std::string, std::string>> _aliases;
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;
     std::map<std::string, std::shared_ptr<const BMFont>> _bitmapFonts;
-    std::set<std::string> _reported;  // font names already logged as missing
+    std::set<std::string> _reported;  // font files already logged as missing
 };
 
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -73,11 +74,14 @@ Canvas titleBackground() {
                       y == ty - 8 || (y == ty - 4 && !(((x - tx + 3) / 4) % 2 == 0)) ? Color{210, 200, 214}
                                                                                      : Color{160, 150, 170});
         }
-    // falling blocks above the shaft, tiny at this distance
-    for (int k = 0; k < 3; ++k) {
-        const int by = ty - 30 - k * 12;
-        c.rect(tx + 8, by, 8, 5, k == 1 ? Color{176, 98, 62} : Color{134, 126, 132});
-        c.rect(tx + 11, by + 1, 2, 2, pal::kCapsule[k]);
+    // the column of blocks coming down inside the shaft, tiny at this distance; kept inside the tower so
+    // the sky behind the title stays clear
+    for (int k = 0; k < 5; ++k) {
+        const int by = 150 + k * 7;
+        const Color stone = k % 2 ? Color{176, 98, 62} : Color{134, 126, 132};
+        c.rect(tx + 9, by, 6, 6, stone);
+        c.hline(tx + 9, tx + 14, by, lighter(stone, 0.25));
+        c.rect(tx + 11, by + 2, 2, 2, pal::kCapsule[k % 4]);
     }
     // near hills and meadow
     for (int x = 0; x < w; ++x) {
@@ -149,14 +153,52 @@ Canvas coinBox(bool pressed) {
     return c;
 }
 
+// The badge that closes the coin balance on its right: a tied coin bag with a short stack of coins
+// at its foot. The balance label ends 6 pixels in from the left edge, so those pixels stay clear
+// for the last digit and the bag starts after a small gap; its middle is level with the digits.
 Canvas coinPanel() {
-    Canvas c = panel(40, 16, pal::kSlateDark);
-    slot(c, 3, 3, 34, 10);
+    const int w = 32, h = 22;
+    Canvas c(w, h);
+    const Ramp sack{{222, 176, 116}, {178, 124, 76}, pal::kBrown};
+    // the sack: a round belly, a narrow neck and the gathered cloth above the cord
+    Canvas shape(w, h);
+    shape.ellipse(20.5, 14.5, 8.5, 6.5, pal::kWhite);
+    shape.rect(13, 14, 16, 6, pal::kWhite);
+    shape.roundRect(12, 16, 18, 5, 2, pal::kWhite);
+    shape.rect(18, 5, 6, 4, pal::kWhite);
+    shape.polygon({{15, 1}, {27, 1}, {24, 6}, {18, 6}}, pal::kWhite);
+    Canvas body(w, h);
+    paintPart(body, shape, sack);
+    c.blit(body, 0, 0);
+    // folds of the gathered top
+    for (int x : {18, 21, 24}) c.vline(x, 2, 4, sack.lo);
+    c.hline(16, 26, 1, sack.hi);
+    // the cord with its knot
+    c.hline(17, 24, 6, pal::kGoldDark);
+    c.hline(18, 23, 5, pal::kGold);
+    c.set(24, 7, pal::kGold);
+    c.set(25, 8, pal::kGoldDark);
+    // a coin stamped on the belly
+    c.blit(coinArt(0), 17, 11);
+    // a small stack of coins leaning on the bag
+    for (int k = 0; k < 3; ++k) {
+        const int y = 18 - k * 2;
+        c.rect(9, y, 6, 2, k == 2 ? pal::kGold : pal::kGoldDark);
+        c.hline(9, 14, y, k == 2 ? Color{255, 238, 150} : pal::kGold);
+    }
+    c.outline(pal::kOutline);
+    // seams between the stacked coins, drawn after the outline so they read as separate discs
+    for (int k = 0; k < 2; ++k) c.hline(9, 14, 19 - k * 2, darker(pal::kGoldDark, 0.35));
     return c;
 }
 
 Canvas studioLogo() {
-    const int w = 100, h = 40;
+    // The canvas follows the lettering, so the full name always fits beside the bird.
+    const Canvas name = titleText("KESTREL", 2, pal::kCream, Color{230, 200, 150});
+    TextStyle st{Color{200, 190, 170}, kClear};
+    const Canvas sub = renderText("GAME WORKS", st);
+    const int textX = 34;
+    const int w = textX + std::max(name.width(), sub.width()) + 3, h = 40;
     Canvas c(w, h);
     // a kestrel's head in profile
     Canvas bird(30, 30);
@@ -169,11 +211,8 @@ Canvas studioLogo() {
     for (int k = 0; k < 4; ++k) bird.set(6 + k, 8 + k * 3, Color{150, 70, 40});
     bird.outline(pal::kCream);
     c.blit(bird, 2, 5);
-    const Canvas name = titleText("KESTREL", 2, pal::kCream, Color{230, 200, 150});
-    c.blit(name, 34, 4);
-    TextStyle st{Color{200, 190, 170}, kClear};
-    const Canvas sub = renderText("GAME WORKS", st);
-    c.blit(sub, 34 + (name.width() - sub.width()) / 2, 26);
+    c.blit(name, textX, 4);
+    c.blit(sub, textX + (name.width() - sub.width()) / 2, 26);
     return c;
 }
 

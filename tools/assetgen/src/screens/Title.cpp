@@ -74,14 +74,14 @@ Canvas titleBackground() {
                       y == ty - 8 || (y == ty - 4 && !(((x - tx + 3) / 4) % 2 == 0)) ? Color{210, 200, 214}
                                                                                      : Color{160, 150, 170});
         }
-    // the column of blocks coming down inside the shaft, tiny at this distance; kept inside the tower so
-    // the sky behind the title stays clear
+    // the column of blocks coming down inside the shaft, tiny at this distance; narrower than the shaft
+    // so its dark walls frame them, and kept inside the tower so the sky behind the title stays clear
     for (int k = 0; k < 5; ++k) {
-        const int by = 150 + k * 7;
-        const Color stone = k % 2 ? Color{176, 98, 62} : Color{134, 126, 132};
-        c.rect(tx + 9, by, 6, 6, stone);
-        c.hline(tx + 9, tx + 14, by, lighter(stone, 0.25));
-        c.rect(tx + 11, by + 2, 2, 2, pal::kCapsule[k % 4]);
+        const int by = 152 + k * 6;
+        const Color stone = k % 2 ? Color{164, 156, 164} : Color{140, 132, 142};
+        c.rect(tx + 10, by, 4, 5, stone);
+        c.hline(tx + 10, tx + 13, by, lighter(stone, 0.3));
+        c.rect(tx + 11, by + 2, 2, 2, pal::kCapsule[(k * 3) % 4]);
     }
     // near hills and meadow
     for (int x = 0; x < w; ++x) {
@@ -157,38 +157,37 @@ Canvas coinBox(bool pressed) {
 // at its foot. The balance label ends 6 pixels in from the left edge, so those pixels stay clear
 // for the last digit and the bag starts after a small gap; its middle is level with the digits.
 Canvas coinPanel() {
-    const int w = 32, h = 22;
+    const int w = 32, h = 23;
     Canvas c(w, h);
     const Ramp sack{{222, 176, 116}, {178, 124, 76}, pal::kBrown};
     // the sack: a round belly, a narrow neck and the gathered cloth above the cord
     Canvas shape(w, h);
-    shape.ellipse(20.5, 14.5, 8.5, 6.5, pal::kWhite);
-    shape.rect(13, 14, 16, 6, pal::kWhite);
-    shape.roundRect(12, 16, 18, 5, 2, pal::kWhite);
-    shape.rect(18, 5, 6, 4, pal::kWhite);
-    shape.polygon({{15, 1}, {27, 1}, {24, 6}, {18, 6}}, pal::kWhite);
+    shape.ellipse(20.5, 15.5, 8.5, 6.5, pal::kWhite);
+    shape.rect(13, 15, 16, 6, pal::kWhite);
+    shape.roundRect(12, 17, 18, 5, 2, pal::kWhite);
+    shape.rect(18, 6, 6, 4, pal::kWhite);
+    shape.polygon({{15, 2}, {27, 2}, {24, 7}, {18, 7}}, pal::kWhite);
     Canvas body(w, h);
     paintPart(body, shape, sack);
     c.blit(body, 0, 0);
     // folds of the gathered top
-    for (int x : {18, 21, 24}) c.vline(x, 2, 4, sack.lo);
-    c.hline(16, 26, 1, sack.hi);
+    for (int x : {18, 21, 24}) c.vline(x, 3, 5, sack.lo);
+    c.hline(16, 26, 2, sack.hi);
     // the cord with its knot
-    c.hline(17, 24, 6, pal::kGoldDark);
-    c.hline(18, 23, 5, pal::kGold);
-    c.set(24, 7, pal::kGold);
-    c.set(25, 8, pal::kGoldDark);
+    c.hline(17, 24, 7, pal::kGoldDark);
+    c.hline(18, 23, 6, pal::kGold);
+    c.set(24, 8, pal::kGold);
+    c.set(25, 9, pal::kGoldDark);
     // a coin stamped on the belly
-    c.blit(coinArt(0), 17, 11);
-    // a small stack of coins leaning on the bag
+    c.blit(coinArt(0), 17, 12);
+    // a little pile of coins leaning on the bag, each seen edge-on and set a pixel off the one below
+    const int pileX[3] = {8, 10, 9};
     for (int k = 0; k < 3; ++k) {
-        const int y = 18 - k * 2;
-        c.rect(9, y, 6, 2, k == 2 ? pal::kGold : pal::kGoldDark);
-        c.hline(9, 14, y, k == 2 ? Color{255, 238, 150} : pal::kGold);
+        const int x = pileX[k], y = 20 - k * 2;
+        c.hline(x, x + 5, y + 1, pal::kGoldDark);
+        c.hline(x, x + 5, y, k == 2 ? Color{255, 238, 150} : pal::kGold);
     }
     c.outline(pal::kOutline);
-    // seams between the stacked coins, drawn after the outline so they read as separate discs
-    for (int k = 0; k < 2; ++k) c.hline(9, 14, 19 - k * 2, darker(pal::kGoldDark, 0.35));
     return c;
 }
 

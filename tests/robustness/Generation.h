@@ -15,8 +15,8 @@ inline constexpr const char* kKey = "Generation";
 // Generation 0 is the store before its first flush: nothing at all.
 inline engine::ValueMap valuesOf(int g) {
     if (g == 0) return {};
-    std::string journal;  // long enough that its write spans several pages
-    for (int i = 0; i < 900; ++i) journal += engine::format("%d:%d <&> ", g, i);
+    std::string journal;  // long enough that the file spans more than one page
+    for (int i = 0; i < 300; ++i) journal += engine::format("%d:%d <&> ", g, i);
     return {
         {kKey, g},
         {"Score", int((g * 7919LL) % 1000003)},

@@ -63,7 +63,13 @@ const Case kCases[] = {
     {"GameData.plist", "gameplay", kGameScript},
     {"Logo_Title.png", "logo", kFrontScript},
     {"VC_Title_Background.png", "logo", kFrontScript},
+    {"GameData.plist", "logo", kFrontScript},
 };
+
+// Names the case in test names and messages.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.file << " from " << c.start;
+}
 
 // A copy of the asset folder made of symbolic links, without `left_out`.
 void linkAssets(const fs::path& from, const fs::path& to, const std::string& leftOut) {
@@ -114,10 +120,10 @@ Played play(const fs::path& work, const fs::path& assets, const char* start, con
     // --sound: the real audio backend looks its files up (on SDL's dummy device); the
     // recording one would never notice a missing sound.
     Played p;
-    p.run = hosttest::runValcrest({"--headless", "--start", start, "--clock", "1800000000", "--assets",
-                                   assets.string(), "--data", (work / "data").string(), "--script",
-                                   (work / "script.txt").string(), "--sound"},
-                                  work, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    p.run = hosttest::runValcrest(
+        {"--headless", "--start", start, "--clock", "1800000000", "--assets", assets.string(), "--data",
+         (work / "data").string(), "--script", (work / "script.txt").string(), "--sound"},
+        work, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
     p.log = p.run.err + p.run.out;
     return p;
 }
@@ -132,11 +138,11 @@ std::string testName(const Case& c) {
     std::string name = c.file;
     for (char& ch : name)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
+    return c.script == kFrontScript ? name + "_from_logo" : name;
 }
 
 class MissingAsset : public ::testing::TestWithParam<Case> {
-  protected:
+protected:
     hosttest::TempDir _work;
 };
 
@@ -167,6 +173,7 @@ TEST(CompleteAssets, NameNoneOfTheSampledFiles) {
         const bool front = std::string(start) == "logo";
         const Played p = play(work.path(), VALCREST_ASSET_DIR, start, front ? kFrontScript : kGameScript);
         expectCleanEnd(p);
-        for (const Case& c : kCases) EXPECT_EQ(linesNaming(p.log, c.file), std::vector<std::string>{}) << c.file;
+        for (const Case& c : kCases)
+            EXPECT_EQ(linesNaming(p.log, c.file), std::vector<std::string>{}) << c.file;
     }
 }

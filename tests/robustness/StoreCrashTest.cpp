@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,12 +36,12 @@ namespace {
 constexpr int kKills = 300;
 // Most kills come a random time after the writer has opened the store; some while it starts.
 constexpr int kStartupKillOneIn = 8;
-constexpr int kMostMicrosAfterReady = 4000;
+constexpr int kMostMicrosAfterReady = 40000;
 constexpr int kMostMicrosAfterSpawn = 3000;
 
 // The writer as a child process whose standard output comes through a pipe.
 class Writer {
-  public:
+public:
     struct Ending {
         bool killed = false;  // by our SIGKILL, not of its own accord
         std::string output;
@@ -92,7 +94,7 @@ class Writer {
         return e;
     }
 
-  private:
+private:
     bool readSome() {
         char buffer[4096];
         const ssize_t n = ::read(_out, buffer, sizeof buffer);
@@ -135,28 +137,31 @@ std::string differences(const engine::ValueMap& found, int g) {
         const auto f = found.find(k), w = want.find(k);
         const engine::Value got = f == found.end() ? engine::Value() : f->second;
         const engine::Value expected = w == want.end() ? engine::Value() : w->second;
-        if (got != expected) out += "\n  " + k + ": " + shortened(got) + " (generation " +
-                                    std::to_string(g) + " has " + shortened(expected) + ")";
+        if (got != expected)
+            out += "\n  " + k + ": " + shortened(got) + " (generation " + std::to_string(g) + " has " +
+                   shortened(expected) + ")";
     }
     return out;
 }
 
 struct Tally {
-    int duringStartup = 0;   // killed before it had opened the store
-    int beforeAnyFlush = 0;  // opened, killed before its first flush of this run
-    int midLoop = 0;         // killed after at least one flush
+    int duringStartup = 0;      // killed before it had opened the store
+    int beforeAnyFlush = 0;     // opened, killed before its first flush of this run
+    int midLoop = 0;            // killed after at least one flush
     int newerThanReported = 0;  // the store held the generation in flight: killed after the rename
 };
 
 class StoreCrashTest : public ::testing::Test {
-  protected:
+protected:
     fs::path file() const { return _dir / "store.plist"; }
 
     // Opens the store as the restarted game would and checks it holds one whole generation,
     // `reported` or the one after it. Returns the generation found.
     int checkRestart(int reported, Tally& tally) {
         const fs::path corrupt = file().string() + ".corrupt";
-        if (reported > 0) EXPECT_TRUE(fs::exists(file())) << "the store file is gone";
+        if (reported > 0) {
+            EXPECT_TRUE(fs::exists(file())) << "the store file is gone";
+        }
         const engine::Store store(file());
         EXPECT_FALSE(fs::exists(corrupt)) << "the store could not be read after the kill";
 
@@ -186,9 +191,10 @@ TEST_F(StoreCrashTest, EveryKillLeavesOneWholeGeneration) {
     auto micros = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
     Tally tally;
     int onDisk = 0;  // the generation the last restart found
+    int kills = 0;
 
-    for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
+    for (; kills < kKills && !HasFailure(); ++kills) {
+        SCOPED_TRACE("kill " + std::to_string(kills));
         Writer writer(_dir.path());
         ASSERT_TRUE(writer.started()) << "cannot start " << STORE_CRASH_WRITER;
         const bool duringStartup = micros(kStartupKillOneIn - 1) == 0;
@@ -216,10 +222,10 @@ TEST_F(StoreCrashTest, EveryKillLeavesOneWholeGeneration) {
         onDisk = checkRestart(reported, tally);
     }
 
-    std::printf("%d kills: %d during start-up, %d before the first flush, %d between flushes; "
-                "%d restarts found the generation in flight; %d generations written\n",
-                kKills, tally.duringStartup, tally.beforeAnyFlush, tally.midLoop, tally.newerThanReported,
-                onDisk);
+    std::printf(
+        "%d kills: %d during start-up, %d before the first flush, %d between flushes; "
+        "%d restarts found the generation in flight; %d generations written\n",
+        kills, tally.duringStartup, tally.beforeAnyFlush, tally.midLoop, tally.newerThanReported, onDisk);
     // Without kills among the flushes this test would have checked nothing.
     EXPECT_GT(tally.midLoop, 0);
     EXPECT_GT(onDisk, 0);

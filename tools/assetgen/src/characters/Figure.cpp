@@ -67,19 +67,19 @@ Body layout(const Look& look, const Pose& pose) {
     Body b{};
     switch (look.build) {
         case Build::Slim:
-            b.x0 = 17, b.x1 = 24;
-            break;
-        case Build::Normal:
             b.x0 = 16, b.x1 = 25;
             break;
-        case Build::Heavy:
+        case Build::Normal:
             b.x0 = 15, b.x1 = 26;
+            break;
+        case Build::Heavy:
+            b.x0 = 14, b.x1 = 27;
             break;
     }
     b.x0 += pose.lean;
     b.x1 += pose.lean;
-    b.hip = 8 - pose.crouch;
-    b.torsoTop = b.hip + 8 + pose.bob;
+    b.hip = hipRow(pose);
+    b.torsoTop = shoulderRow(pose);
     b.cx = (b.x0 + b.x1 + 1) / 2.0;
     b.hx0 = static_cast<int>(std::floor(b.cx)) - 6 + pose.headShift;
     b.hy0 = b.torsoTop;
@@ -104,12 +104,12 @@ void drawLegs(Canvas& c, const Look& look, const Pose& pose, const Body& b) {
     auto leg = [&](double hipX, Foot f, const Ramp& ramp, const Ramp& boot) {
         const double hy = b.hip + 0.5;
         PointF knee{(hipX + f.x) / 2 + 0.5 + pose.crouch * 0.8, (hy + f.y + 2) / 2};
-        Canvas s = limb({hipX, hy}, knee, 1.5);
-        s.blit(limb(knee, {f.x, f.y + 1.5}, 1.45), 0, 0);
+        Canvas s = limb({hipX, hy}, knee, 1.8);
+        s.blit(limb(knee, {f.x, f.y + 1.5}, 1.7), 0, 0);
         paintShape(c, s, ramp);
         const int fx = static_cast<int>(std::floor(f.x)) - 1, fy = static_cast<int>(std::floor(f.y)) - 1;
-        Canvas boots = boxUp(fx, std::max(0, fy), 4, 3, 0);
-        boots.blit(boxUp(fx + 4, std::max(0, fy), 1, 2), 0, 0);
+        Canvas boots = boxUp(fx, std::max(0, fy), 5, 3, 0);
+        boots.blit(boxUp(fx + 5, std::max(0, fy), 1, 2), 0, 0);
         paintShape(c, boots, boot);
     };
     leg(backHip, back, dim(look.pants, 0.25), dim(look.boots, 0.2));
@@ -435,7 +435,7 @@ Canvas renderFigure(const Look& look, const Pose& pose, FigureInfo* info) {
     const Ramp sleeveBack = dim(look.uniform, 0.22);
     // the back arm sits behind the body unless it is raised
     if (!pose.armUp) {
-        paintShape(c, limb(b.backShoulder, backHand, 1.4), sleeveBack);
+        paintShape(c, limb(b.backShoulder, backHand, 1.7), sleeveBack);
         paintShape(c, blob(backHand.x, backHand.y, 1.3), rampOf(darker(look.gloves, 0.15)));
     }
     drawLegs(c, look, pose, b);
@@ -448,7 +448,7 @@ Canvas renderFigure(const Look& look, const Pose& pose, FigureInfo* info) {
     drawHead(c, look, pose, b);
     drawHeadgear(c, look, pose, b);
     if (pose.armUp) {
-        paintShape(c, limb(b.backShoulder, backHand, 1.4), sleeveBack);
+        paintShape(c, limb(b.backShoulder, backHand, 1.7), sleeveBack);
         paintShape(c, blob(backHand.x, backHand.y, 1.3), rampOf(look.gloves));
     }
     PointF muzzle = along(w, look.weapon, look.weapon.length, 0);
@@ -456,10 +456,10 @@ Canvas renderFigure(const Look& look, const Pose& pose, FigureInfo* info) {
     // front arm over the weapon
     if (pose.salute) {
         const PointF brow{b.hx0 + 9.5, b.hy0 + 7.0};
-        paintShape(c, limb(b.frontShoulder, brow, 1.4), look.uniform);
+        paintShape(c, limb(b.frontShoulder, brow, 1.7), look.uniform);
         paintShape(c, blob(brow.x, brow.y, 1.3), rampOf(look.gloves));
     } else {
-        paintShape(c, limb(b.frontShoulder, frontHand, 1.45), look.uniform);
+        paintShape(c, limb(b.frontShoulder, frontHand, 1.75), look.uniform);
         paintShape(c, blob(frontHand.x, frontHand.y, 1.3), rampOf(look.gloves));
     }
     if (weapon && !pose.armUp) paintShape(c, blob(backHand.x, backHand.y, 1.2), rampOf(look.gloves));

@@ -101,6 +101,17 @@ Canvas renderFigure(const Look& look, const Pose& pose, FigureInfo* info = nullp
 
 // Helpers for hooks: convert y-up art coordinates to canvas coordinates.
 constexpr int kGroundRow = 42;  // feet stand on this row; the outline takes the row below
+
+// The body's rows (y up): the legs reach up to the hip row, the torso stands on it.
+constexpr int kHipRow = 10;
+constexpr int kTorsoRows = 9;
+// Hip and shoulder rows of a pose, for gear that moves with the body.
+inline int hipRow(const Pose& p) {
+    return kHipRow - p.crouch;
+}
+inline int shoulderRow(const Pose& p) {
+    return hipRow(p) + kTorsoRows + p.bob;
+}
 inline PointF up(double x, double y) {
     return {x, kGroundRow + 1 - y};
 }

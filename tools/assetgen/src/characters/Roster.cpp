@@ -30,16 +30,16 @@ Canvas shapeUp(int x, int y, int w, int h, int radius = 0) {
 
 void fuelTanks(Canvas& c, const Look&, const Pose& p, bool front) {
     if (front) return;
-    const int y = 8 - p.crouch + p.bob;
-    paintShape(c, shapeUp(11, y + 1, 4, 10, 2), R3({250, 170, 110}, pal::kRust, {130, 56, 40}));
-    paintShape(c, shapeUp(14, y + 2, 3, 9, 1), R3({250, 170, 110}, pal::kRust, {130, 56, 40}));
-    setUp(c, 12, y + 9, pal::kWhite);
-    rectUp(c, 11, y + 11, 2, 1, pal::kSteel);
+    const int y = hipRow(p) + p.bob;
+    paintShape(c, shapeUp(10, y + 1, 4, 11, 2), R3({250, 170, 110}, pal::kRust, {130, 56, 40}));
+    paintShape(c, shapeUp(13, y + 2, 3, 10, 1), R3({250, 170, 110}, pal::kRust, {130, 56, 40}));
+    setUp(c, 11, y + 10, pal::kWhite);
+    rectUp(c, 10, y + 12, 2, 1, pal::kSteel);
 }
 
 void missilePod(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) return;
-    const int y = 6 - p.crouch + p.bob;
+    const int y = hipRow(p) - 2 + p.bob;
     const bool open = p.special >= 1;
     paintShape(c, shapeUp(4, y, 12, 17, 2), look.gear);
     // two missile tubes; the hatch slides open in the special
@@ -58,23 +58,23 @@ void missilePod(Canvas& c, const Look& look, const Pose& p, bool front) {
 
 void ammoBelt(Canvas& c, const Look&, const Pose& p, bool front) {
     if (!front) return;
-    const int y = 8 - p.crouch + p.bob;
-    for (int k = 0; k < 8; ++k) {
-        setUp(c, 17 + k, y + 8 - k, pal::kGold);
-        setUp(c, 17 + k, y + 7 - k, pal::kGoldDark);
+    const int y = hipRow(p) + p.bob;
+    for (int k = 0; k < 9; ++k) {
+        setUp(c, 16 + k, y + 9 - k, pal::kGold);
+        setUp(c, 16 + k, y + 8 - k, pal::kGoldDark);
     }
 }
 
 void grenadeVest(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (!front) return;
-    const int y = 8 - p.crouch + p.bob;
+    const int y = hipRow(p) + p.bob;
     for (int k = 0; k < 3; ++k) {
         paintShape(c, shapeUp(17 + k * 3, y + 3, 2, 3, 1), R(pal::kGrass), false);
         setUp(c, 17 + k * 3, y + 5, pal::kLime);
     }
     // a grenade ready in the raised hand
     if (p.special >= 1 && p.special <= 5) {
-        const PointF h{19.0 - 2 + p.armUpX + 0.5, 16 + p.bob - p.crouch + 13 + p.armUpY + 1.5};
+        const PointF h{19.0 - 2 + p.armUpX + 0.5, shoulderRow(p) + 13 + p.armUpY + 1.5};
         Canvas g(kFigureSize, kFigureSize);
         const PointF q = up(h.x, h.y);
         g.disc(q.x, q.y, 2.0, kOn);
@@ -87,14 +87,14 @@ void drifterCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) {
         // the second revolver in the back hand
         if (p.special != 1) {
-            const int y = 8 - p.crouch + p.bob;
-            paintShape(c, shapeUp(15, y + 1, 2, 4), R(pal::kSteel));
+            const int y = hipRow(p) + p.bob;
+            paintShape(c, shapeUp(14, y + 1, 2, 4), R(pal::kSteel));
         }
         return;
     }
-    const int y = 8 - p.crouch;
+    const int y = hipRow(p);
     Canvas coat(kFigureSize, kFigureSize);
-    coat.polygon({up(15, y + 7 + p.bob), up(21, y + 7 + p.bob), up(20, 2), up(13, 3)}, kOn);
+    coat.polygon({up(14, y + 8 + p.bob), up(21, y + 8 + p.bob), up(20, 2), up(12, 3)}, kOn);
     paintShape(
         c, coat,
         R3(lighter(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.3)));
@@ -102,15 +102,15 @@ void drifterCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
 
 void officerCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) {
-        const int y = 8 - p.crouch + p.bob;
+        const int y = hipRow(p) + p.bob;
         for (int k = 0; k < 3; ++k) setUp(c, 22, y + 3 + k * 2, pal::kGold);
         // epaulette
-        rectUp(c, 23, y + 8, 3, 1, pal::kGold);
+        rectUp(c, 24, shoulderRow(p), 3, 1, pal::kGold);
         return;
     }
-    const int y = 8 - p.crouch;
+    const int y = hipRow(p);
     Canvas coat(kFigureSize, kFigureSize);
-    coat.polygon({up(15, y + 4), up(25, y + 4), up(26, 3), up(14, 3)}, kOn);
+    coat.polygon({up(14, y + 4), up(26, y + 4), up(27, 3), up(13, 3)}, kOn);
     paintShape(c, coat, look.uniform);
     (void)look;
 }
@@ -119,7 +119,7 @@ void engineerPack(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) {
         // the remote in the raised hand while the device works
         if (p.special >= 4) {
-            const int y = 16 + p.bob - p.crouch;
+            const int y = shoulderRow(p);
             rectUp(c, 18 + static_cast<int>(p.armUpX), y + 13 + static_cast<int>(p.armUpY), 2, 3,
                    pal::kSlateDark);
             setUp(c, 18 + static_cast<int>(p.armUpX), y + 16 + static_cast<int>(p.armUpY),
@@ -127,28 +127,27 @@ void engineerPack(Canvas& c, const Look& look, const Pose& p, bool front) {
         }
         return;
     }
-    const int y = 8 - p.crouch + p.bob;
-    paintShape(c, shapeUp(11, y + 1, 6, 9, 1), R(pal::kSlate));
-    rectUp(c, 12, y + 6, 4, 1, pal::kGold);
+    const int y = hipRow(p) + p.bob;
+    paintShape(c, shapeUp(10, y + 1, 6, 10, 1), R(pal::kSlate));
+    rectUp(c, 11, y + 7, 4, 1, pal::kGold);
     // antenna
-    rectUp(c, 12, y + 10, 1, 7, pal::kSlateDark);
-    setUp(c, 12, y + 17, look.accent);
+    rectUp(c, 11, y + 11, 1, 7, pal::kSlateDark);
+    setUp(c, 11, y + 18, look.accent);
 }
 
 void psiGlow(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (!front || p.special < 2 || p.special > 5) return;
     // energy rising from the raised hand towards the orb
-    const int hx = 17 + static_cast<int>(p.armUpX),
-              hy = 16 + p.bob - p.crouch + 14 + static_cast<int>(p.armUpY);
+    const int hx = 17 + static_cast<int>(p.armUpX), hy = shoulderRow(p) + 14 + static_cast<int>(p.armUpY);
     for (int k = 0; k < 3 + p.special; ++k)
         if ((k + p.special) % 2 == 0) setUp(c, hx + (k % 3 == 1 ? 1 : 0), hy + k, lighter(look.accent, 0.4));
 }
 
 void droneBase(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) return;
-    const int y = 8 - p.crouch + p.bob;
-    paintShape(c, shapeUp(12, y + 2, 5, 7, 2), R(pal::kSlateLight));
-    setUp(c, 14, y + 6, look.accent);
+    const int y = hipRow(p) + p.bob;
+    paintShape(c, shapeUp(11, y + 2, 5, 8, 2), R(pal::kSlateLight));
+    setUp(c, 13, y + 6, look.accent);
 }
 
 // --- special frames -------------------------------------------------------------------------
@@ -761,6 +760,8 @@ Pose specialPose(const CharacterSpec& c, int k) {
             if (k >= 1 && k <= 3)
                 p.crouch = 2, p.noWeapon = true, p.armUp = k != 1, p.armUpX = 6 + k, p.armUpY = -12;
             if (k >= 4) {
+                // crouched under the device that hovers just above the hard hat
+                p.crouch = 2;
                 p.noWeapon = true;
                 p.armUp = true;
                 p.armUpX = 2;

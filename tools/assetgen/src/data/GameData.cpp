@@ -19,10 +19,10 @@ using Story = std::vector<std::vector<std::string>>;
 
 // A short briefing before every game, in the four languages of the game.
 const Story kEnglish = {
-    {"Soldier, listen up.", "The Valcrest shaft is falling."},
-    {"Blocks drop out of the dark,", "each one sealed with", "a coloured capsule."},
-    {"Load the capsule's colour", "and shoot the lowest block", "before it reaches you."},
-    {"Hold the line.", "Good luck down there."},
+    {"Soldier!", "The shaft is collapsing."},
+    {"Every block", "hides a capsule."},
+    {"Load its colour,", "shoot it in time."},
+    {"Good luck."},
 };
 
 const Story kKorean = {
@@ -40,10 +40,10 @@ const Story kJapanese = {
 };
 
 const Story kRussian = {
-    {"Солдат, слушай внимательно.", "Шахта Валкреста рушится."},
-    {"Из темноты падают блоки,", "и в каждом из них", "цветная капсула."},
-    {"Заряжай пулю цвета капсулы", "и разбивай нижний блок,", "пока он не добрался до тебя."},
-    {"Держи оборону.", "Удачи, боец."},
+    {"Солдат!", "Шахта рушится."},
+    {"В каждом блоке", "цветная капсула."},
+    {"Подбирай цвет", "и стреляй вовремя."},
+    {"Удачи, боец."},
 };
 
 PlistDict story(const Story& s) {

@@ -374,7 +374,6 @@ void boosterFrame(benchmark::State& state, Drawing drawing) {
         const double heaviest = bench.heaviestFrameUntil(
             [] { return GamePlayScene::_mGameState != GamePlayScene::kBoosterRun; }, 300);
         state.SetIterationTime(heaviest);
-        state.counters["score"] = BenchGame::game()->score();
     }
 }
 

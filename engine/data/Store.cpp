@@ -1,89 +1,15 @@
 #include "engine/data/Store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/data/Plist.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-std::string systemError() {
-    return std::strerror(errno);
-}
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() {
-        if (_fd >= 0) ::close(_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    bool isOpen() const { return _fd >= 0; }
-    int get() const { return _fd; }
-    bool close() { return ::close(std::exchange(_fd, -1)) == 0; }
-
-  private:
-    int _fd;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-fs::path temporaryFor(const fs::path& file) {
-    return fs::path(file.string() + ".tmp");
-}
-
-fs::path folderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// Writes, syncs and renames a temporary file over `file`, so a crash at any moment leaves either
-// the old or the new whole file. Returns what went wrong, or nullopt.
-std::optional<std::string> replaceFile(const fs::path& file, std::string_view bytes) {
-    const fs::path folder = folderOf(file);
-    std::error_code ec;
-    if (!fs::exists(folder, ec)) fs::create_directories(folder, ec);  // a failure shows up at open
-
-    const fs::path temporary = temporaryFor(file);
-    FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!out.isOpen()) return "cannot create " + temporary.string() + ": " + systemError();
-    auto fail = [&](const std::string& what) {
-        std::string message = what + " " + temporary.string() + ": " + systemError();
-        ::unlink(temporary.c_str());
-        return message;
-    };
-    if (!writeAll(out.get(), bytes)) return fail("cannot write");
-    if (::fsync(out.get()) != 0) return fail("cannot sync");
-    if (!out.close()) return fail("cannot close");
-    if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot rename");
-
-    // Makes the rename itself durable. The new file is already in place, so a folder that cannot
-    // be synced (some file systems refuse) is worth a warning, not a failed write.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.isOpen() || ::fsync(dir.get()) != 0)
-        logWarning(format("store: cannot sync folder %s: %s", folder.c_str(), systemError().c_str()));
-    return std::nullopt;
-}
 
 // libplist strings end at the first NUL, so such text would not survive a write.
 bool isStorable(std::string_view text) {
@@ -99,7 +25,7 @@ Store::Store(fs::path file) : _file(std::move(file)) {
 void Store::load() {
     if (_file.empty()) return;
     std::error_code ec;
-    fs::remove(temporaryFor(_file), ec);  // left by a write that never finished; the file itself is whole
+    fs::remove(temporaryFileFor(_file), ec);  // left by a write that never finished; the file itself is whole
     const bool present = fs::exists(_file, ec);
     if (ec) {
         logError(format("store: cannot look at %s: %s", _file.c_str(), ec.message().c_str()));
@@ -191,7 +117,11 @@ bool Store::flush() {
         logError(format("store: the values would not read back from %s; not written", _file.c_str()));
         return false;
     }
-    if (const auto problem = replaceFile(_file, xml)) {
+    // A missing folder is made here; one that cannot be shows up as a failed write.
+    std::error_code ec;
+    if (const fs::path folder = _file.parent_path(); !folder.empty() && !fs::exists(folder, ec))
+        fs::create_directories(folder, ec);
+    if (const auto problem = replaceFileAtomically(_file, xml)) {
         logError("store: " + *problem + "; the values stay in memory only");
         return false;
     }

@@ -12,11 +12,8 @@
 
 namespace engine {
 
-BitmapLabel::BitmapLabel() {
-    setAnchorPoint({0.5f, 0.5f});
-    setCascadeOpacityEnabled(true);
-    setCascadeColorEnabled(true);
-}
+// Bitmap fonts are pixel fonts: sharp unless asked otherwise.
+BitmapLabel::BitmapLabel() : LetterLabel(true) {}
 
 Ref<BitmapLabel> BitmapLabel::create(const std::string& text, const std::string& fntFile, TextHAlignment h) {
     auto label = make<BitmapLabel>();
@@ -27,34 +24,9 @@ Ref<BitmapLabel> BitmapLabel::create(const std::string& text, const std::string&
     return label;
 }
 
-void BitmapLabel::setString(const std::string& utf8) {
-    if (utf8 == _text && !_letters.empty()) return;
-    _text = utf8;
-    relayout(true);
-}
-
 void BitmapLabel::setAlignment(TextHAlignment h) {
     _align = h;
     relayout(false);
-}
-
-void BitmapLabel::setAliased(bool on) {
-    _aliased = on;
-    relayout(false);
-}
-
-void BitmapLabel::setBlendMode(BlendMode m) {
-    _blend = m;
-    for (auto& letter : _letters) letter->setBlendMode(m);
-}
-
-int BitmapLabel::getStringLength() const {
-    return int(decodeUtf8(_text).size());
-}
-
-Sprite* BitmapLabel::getLetter(int index) {
-    if (index < 0 || size_t(index) >= _letters.size()) return nullptr;
-    return _letters[size_t(index)].get();
 }
 
 void BitmapLabel::relayout(bool freshLetters) {
@@ -63,10 +35,7 @@ void BitmapLabel::relayout(bool freshLetters) {
     if (!stage) logOnce(LogLevel::Error, "No stage to load bitmap font " + _fnt + " from");
     const std::shared_ptr<const BMFont> font = stage ? stage->fonts().bitmapFont(_fnt) : nullptr;
 
-    if (freshLetters || !font || _letters.size() != letters.size()) {
-        for (auto& letter : _letters) removeChild(letter.get());
-        _letters.clear();
-    }
+    prepareLetters(freshLetters || !font, letters.size());
     if (!font || letters.empty()) {
         setContentSize({});
         return;
@@ -95,7 +64,6 @@ void BitmapLabel::relayout(bool freshLetters) {
     const float height = lineHeight * float(layout.lines.size());
     setContentSize({width, height});
 
-    const bool adding = _letters.empty();
     for (size_t i = 0; i < letters.size(); ++i) {
         const size_t line = layout.lineOf[i];
         const float spare = width - layout.lines[line].width;
@@ -105,28 +73,24 @@ void BitmapLabel::relayout(bool freshLetters) {
         const float left = lineLeft + layout.penX[i];
         const float lineTop = height - lineHeight * float(line);
 
-        Ref<Sprite> letter = adding ? Sprite::create() : _letters[i];
+        Sprite& sprite = letter(i);
         const BMFont::Glyph* g = font->glyph(letters[i]);
         const Texture* page = g ? pages[g->page].get() : nullptr;
         const bool drawable = g && page && g->width > 0 && g->height > 0 &&
                               g->x + g->width <= page->width() && g->y + g->height <= page->height();
         if (drawable) {
-            letter->setSpriteFrame(SpriteFrame::create(
+            sprite.setSpriteFrame(SpriteFrame::create(
                 pages[g->page], Rect(float(g->x), float(g->y), float(g->width), float(g->height))));
-            letter->setPosition(left + float(g->xoffset) + float(g->width) / 2,
-                                lineTop - float(g->yoffset) - float(g->height) / 2);
+            sprite.setPosition(left + float(g->xoffset) + float(g->width) / 2,
+                               lineTop - float(g->yoffset) - float(g->height) / 2);
         } else {
             if (!g && letters[i] != U'\n')
                 logOnce(LogLevel::Warning,
                         format("Bitmap font %s has no letter U+%04X", _fnt.c_str(), unsigned(letters[i])));
-            letter->setSpriteFrame(Ref<SpriteFrame>());
-            letter->setPosition(left + advance[i] / 2, lineTop - lineHeight / 2);
+            sprite.setSpriteFrame(Ref<SpriteFrame>());
+            sprite.setPosition(left + advance[i] / 2, lineTop - lineHeight / 2);
         }
-        letter->setBlendMode(_blend);
-        if (adding) {
-            _letters.push_back(letter);
-            addChild(letter);
-        }
+        sprite.setBlendMode(_blend);
     }
 }
 

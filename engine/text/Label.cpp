@@ -10,11 +10,7 @@
 
 namespace engine {
 
-Label::Label() {
-    setAnchorPoint({0.5f, 0.5f});
-    setCascadeOpacityEnabled(true);
-    setCascadeColorEnabled(true);
-}
+Label::Label() : LetterLabel(false) {}
 
 Ref<Label> Label::createWithTTF(const std::string& text, const std::string& fontName, float fontSize,
                                 Size dimensions, TextHAlignment h, TextVAlignment v) {
@@ -27,12 +23,6 @@ Ref<Label> Label::createWithTTF(const std::string& text, const std::string& font
     label->_vAlign = v;
     label->relayout(true);
     return label;
-}
-
-void Label::setString(const std::string& utf8) {
-    if (utf8 == _text && !_letters.empty()) return;
-    _text = utf8;
-    relayout(true);
 }
 
 void Label::setDimensions(Size box) {
@@ -57,28 +47,9 @@ void Label::enableOutline(Color4B color, int width) {
     relayout(false);
 }
 
-void Label::setAliased(bool on) {
-    _aliased = on;
-    relayout(false);
-}
-
 void Label::setLineSpacing(float extra) {
     _lineSpacing = extra;
     relayout(false);
-}
-
-void Label::setBlendMode(BlendMode m) {
-    _blend = m;
-    for (auto& letter : _letters) letter->setBlendMode(m);
-}
-
-int Label::getStringLength() const {
-    return int(decodeUtf8(_text).size());
-}
-
-Sprite* Label::getLetter(int index) {
-    if (index < 0 || size_t(index) >= _letters.size()) return nullptr;
-    return _letters[size_t(index)].get();
 }
 
 void Label::relayout(bool freshLetters) {
@@ -87,10 +58,7 @@ void Label::relayout(bool freshLetters) {
     Font* font = stage ? stage->fonts().get(_font, _fontSize) : nullptr;
     if (!stage) logOnce(LogLevel::Error, "No stage to load font " + _font + " from");
 
-    if (freshLetters || !font || _letters.size() != letters.size()) {
-        for (auto& letter : _letters) removeChild(letter.get());
-        _letters.clear();
-    }
+    prepareLetters(freshLetters || !font, letters.size());
     if (!font || letters.empty()) {
         setContentSize(font ? _box : Size(std::max(0.0f, _box.width), std::max(0.0f, _box.height)));
         return;
@@ -123,7 +91,6 @@ void Label::relayout(bool freshLetters) {
         if (_hAlign == TextHAlignment::Right) lineLeft[l] = spare;
     }
 
-    const bool adding = _letters.empty();
     const int outline = _outlineWidth;
     for (size_t i = 0; i < letters.size(); ++i) {
         const size_t line = layout.lineOf[i];
@@ -131,19 +98,15 @@ void Label::relayout(bool freshLetters) {
         const float lineTop = top - lineHeight * float(line);
         Ref<Texture> picture = font->glyph(letters[i], _textColor, outline, _outlineColor, _aliased);
 
-        Ref<Sprite> letter = adding ? Sprite::create() : _letters[i];
-        letter->setTexture(picture);
-        letter->setBlendMode(_blend);
+        Sprite& sprite = letter(i);
+        sprite.setTexture(picture);
+        sprite.setBlendMode(_blend);
         if (picture) {
             // The picture is the glyph cell grown by the outline on every side.
-            letter->setPosition(left - float(outline) + float(picture->width()) / 2,
-                                lineTop + float(outline) - float(picture->height()) / 2);
+            sprite.setPosition(left - float(outline) + float(picture->width()) / 2,
+                               lineTop + float(outline) - float(picture->height()) / 2);
         } else {
-            letter->setPosition(left + advance[i] / 2, lineTop - cellHeight / 2);
-        }
-        if (adding) {
-            _letters.push_back(letter);
-            addChild(letter);
+            sprite.setPosition(left + advance[i] / 2, lineTop - cellHeight / 2);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include "game/data/GameData.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
+#include "game/gameplay/StageStrips.h"
 #include "game/hud/UILayer.h"
 
 using engine::Ref;
@@ -155,6 +156,14 @@ void GamePlayScene::setDatas() {
     _isDoubleAttack = GameData::field(_characterData, "isDouble_Attack").asBool();
     _isAttackNormalEffect = GameData::field(_characterData, "isAttackNormal_Effect").asBool();
 
+    resetRunData();
+    _particles.clear();
+    _blocks.clear();
+    _bullets.clear();
+    for (int i = 0; i < 6; ++i) _wallNumbers[static_cast<size_t>(i)] = info->getWallNum(i);
+}
+
+void GamePlayScene::resetRunData() {
     _mAndroidState = 0;
     _mGameState = kPreparing;
     _characterState = Standing;
@@ -164,10 +173,6 @@ void GamePlayScene::setDatas() {
     scoreDataSettings(0);
     _bestCombo = 0;
     _combo = 0;
-    _particles.clear();
-    _blocks.clear();
-    _bullets.clear();
-    for (int i = 0; i < 6; ++i) _wallNumbers[static_cast<size_t>(i)] = info->getWallNum(i);
 }
 
 void GamePlayScene::settings() {
@@ -186,29 +191,12 @@ void GamePlayScene::settings() {
         engine::logError("the HUD could not be built");
     }
 
-    _backgroundParallax = engine::ParallaxNode::create();
-    _gameLayer->addChild(_backgroundParallax, -1);
-    _bottomParallax = engine::ParallaxNode::create();
-    _gameLayer->addChild(_bottomParallax, 0);
-    const std::string bottomPicture = engine::format("GP_Bottom_%d.png", info->getBottomNum());
-    for (int i = 0; i < 3; ++i) {
-        auto background = engine::Sprite::create("GP_Background.png");
-        makePixelArt(*background);
-        background->setAnchorPoint({0, 0});
-        const float backgroundW = 4 * background->getContentSize().width;
-        _backgroundParallax->addChild(background, 0, Vec2{1, 0},
-                                      Vec2{backgroundW * static_cast<float>(i), 0});
-
-        auto bottom = engine::Sprite::create(bottomPicture);
-        makePixelArt(*bottom);
-        bottom->setAnchorPoint({0, 0});
-        const float bottomW = 4 * bottom->getContentSize().width;
-        _bottomParallax->addChild(bottom, 0, Vec2{1, 1}, Vec2{bottomW * static_cast<float>(i), 0});
-    }
-    _backgroundParallax->setPosition(info->getBackgroundAndBottom(true), 0);
-    _bottomParallax->setPosition(info->getBackgroundAndBottom(false), 0);
-    _backgroundParallax->updateChildPositions();
-    _bottomParallax->updateChildPositions();
+    // The stage goes on from where the intro left it.
+    const StageStrips stage =
+        StageStrips::build(*_gameLayer, info->getBottomNum(), info->getBackgroundAndBottom(true),
+                           info->getBackgroundAndBottom(false));
+    _backgroundParallax = stage.background;
+    _bottomParallax = stage.bottom;
 
     _characterSprite = engine::Sprite::create(characterPicture("Normal", 0));
     if (const auto texture = _characterSprite->getTexture()) texture->setAliased(true);

@@ -298,6 +298,7 @@ private:
     bool onTouchBegan(engine::Touch& touch);
     void onTouchEnded(engine::Touch& touch);
     void onKeyReleased(engine::KeyCode key);
+    void resetRunData();  // a new game: preparing, score, coins, combos and pace from zero
     void scheduleCharacterSpecial();
     void unscheduleCharacterSpecial();
     std::string characterPicture(const char* kind, int frame) const;
@@ -309,6 +310,10 @@ private:
     engine::Ref<CustomBlockSprite> buildBlock(int picture, int colour);
     void addSpikes(CustomBlockSprite* block);
     float blockEntryY() const;
+    void addToColumn(const engine::Ref<CustomBlockSprite>& block, float y);  // centred, on top
+    // A new spiked first block falls in from above and bounces to rest: `lead` seconds before
+    // the fall, `rest` after it, then `then`.
+    void dropInFirstBlock(float lead, float rest, std::function<void()> then);
     void addBlockDecorations(CustomBlockSprite* block);
     void deathAction();
 
@@ -318,6 +323,8 @@ private:
 
     // scoring
     void blockMatchAction();
+    // A broken block's points (they set the pace), its coins and gauge points; then it breaks.
+    void scoreAndBreak(CustomBlockSprite* block, int points);
     void flyOffAction(engine::Node* piece, CustomBlockSprite* block, float direction, int minimum, int range,
                       int heightBase);
 

@@ -75,6 +75,25 @@ float GamePlayScene::blockEntryY() const {
     return kEntryY + 4 * (spikes ? static_cast<float>(spikes->height()) : 0.0f);
 }
 
+void GamePlayScene::addToColumn(const Ref<CustomBlockSprite>& block, float y) {
+    block->setAnchorPoint({0.5f, 0});
+    block->setPosition(_winSize.width / 2, y);
+    _gameLayer->addChild(block, 1);
+    _blocks.push_back(block);
+}
+
+void GamePlayScene::dropInFirstBlock(float lead, float rest, std::function<void()> then) {
+    auto block = makeBlock(true);
+    addToColumn(block, blockEntryY());
+    std::vector<Ref<engine::FiniteTimeAction>> steps;
+    if (lead > 0) steps.push_back(engine::DelayTime::create(lead));
+    for (auto& step : dropInSteps(_winSize.width / 2)) steps.push_back(step);
+    steps.push_back(engine::DelayTime::create(rest));
+    steps.push_back(engine::CallFunc::create(std::move(then)));
+    block->runAction(engine::Sequence::create(steps));
+    GameAudio::playEffect("Sound_BloackStart.wav");
+}
+
 void GamePlayScene::gameStartAction() {
     scoreDataSettings(_score);
     float settleWait = 0.8f;
@@ -95,29 +114,13 @@ void GamePlayScene::gameStartAction() {
                                                 GameAudio::playEffect("Sound_ChPopEf.wav");
                                             })}));
     }
-    const float x = _winSize.width / 2;
-    auto block = makeBlock(true);
-    block->setAnchorPoint({0.5f, 0});
-    block->setPosition(x, blockEntryY());
-    _gameLayer->addChild(block, 1);
-    _blocks.push_back(block);
-
-    std::vector<Ref<engine::FiniteTimeAction>> steps{engine::DelayTime::create(0.2f)};
-    for (auto& step : dropInSteps(x)) steps.push_back(step);
-    steps.push_back(engine::DelayTime::create(settleWait));
-    steps.push_back(engine::CallFunc::create([this] { gameStartAction_CallFunc_0(); }));
-    block->runAction(engine::Sequence::create(steps));
-    GameAudio::playEffect("Sound_BloackStart.wav");
+    dropInFirstBlock(0.2f, settleWait, [this] { gameStartAction_CallFunc_0(); });
 }
 
 void GamePlayScene::gameSkipStartAction() {
     auto cover = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, _winSize.width, _winSize.height);
     addChild(cover, 99);
-    auto block = makeBlock(true);
-    block->setAnchorPoint({0.5f, 0});
-    block->setPosition(_winSize.width / 2, kSettledY);
-    _gameLayer->addChild(block, 1);
-    _blocks.push_back(block);
+    addToColumn(makeBlock(true), kSettledY);
     cover->runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.2f), engine::FadeOut::create(0.3f), engine::DelayTime::create(0.2f),
          engine::CallFunc::create([this] { gameStartAction_CallFunc_0(); }), engine::RemoveSelf::create()}));
@@ -196,17 +199,13 @@ void GamePlayScene::blocksChangeAction_CallFunc_0() {
     auto block = buildBlock(picture, colour);
     if (_blocks.empty()) addSpikes(block.get());
     addBlockDecorations(block.get());
-
-    const float x = _winSize.width / 2;
-    block->setAnchorPoint({0.5f, 0});
-    block->setPosition(x, kEntryY);
-    _gameLayer->addChild(block, 1);
-    _blocks.push_back(block);
+    addToColumn(block, kEntryY);
 
     if (_blocks.size() >= kDeadlyColumn) {
         deathAction();
         return;
     }
+    const float x = _winSize.width / 2;
     for (const auto& b : _blocks) {
         const float y = b->getPositionY();
         b->runAction(engine::Sequence::create({engine::MoveTo::create(0.18f, {x, y - kBlockStep}),
@@ -230,14 +229,11 @@ void GamePlayScene::deathAction() {
     for (const auto& bullet : _bullets) bullet->removeFromParent();
     _bullets.clear();
 
-    const float x = _winSize.width / 2;
-    auto crown = makeBlock(false);
-    crown->setAnchorPoint({0.5f, 0});
-    crown->setPosition(x, _blocks.back()->getPositionY() + kBlockStep);
-    _gameLayer->addChild(crown, 1);
-    _blocks.push_back(crown);
+    const float top = _blocks.back()->getPositionY();
+    addToColumn(makeBlock(false), top + kBlockStep);
 
     // The column slams down onto the character.
+    const float x = _winSize.width / 2;
     for (const auto& b : _blocks) {
         const float y = b->getPositionY();
         b->runAction(engine::Sequence::create({engine::MoveTo::create(0.08f, {x, y - 136}),

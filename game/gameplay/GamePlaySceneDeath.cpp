@@ -2,12 +2,9 @@
 // to the HUD, and the two ways on from there inside this scene: a continue with a fresh
 // column, and a new game with a new HUD.
 
-#include "engine/Stage.h"
 #include "engine/action/Actions.h"
-#include "engine/data/Store.h"
 #include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
-#include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
 
@@ -104,12 +101,9 @@ void GamePlayScene::continueAction_CallFunc_0() {
 
     // The column starts again with one block; score, coins and pace carry over.
     auto block = makeBlock(true);
-    block->setAnchorPoint({0.5f, 0});
-    block->setPosition(_winSize.width / 2, kSettledY);
-    _gameLayer->addChild(block, 1);
     for (const auto& old : _blocks) old->removeFromParent();
     _blocks.clear();
-    _blocks.push_back(block);
+    addToColumn(block, kSettledY);
 
     UILayer::setContinueGameAction();
 }
@@ -126,15 +120,7 @@ void GamePlayScene::gameRestartAction_Delegate() {
 }
 
 void GamePlayScene::gameRestartAction_CallFunc_1(engine::Node* fadeLayer) {
-    _mAndroidState = 0;
-    _mGameState = kPreparing;
-    _characterState = Standing;
-    _startCoin = engine::Stage::current().store().getInt(StoredKeys::kGameCoin);
-    _gameCoin = 0;
-    _score = 0;
-    scoreDataSettings(0);
-    _bestCombo = 0;
-    _combo = 0;
+    resetRunData();
 
     removeAndForget(_tombSprite);
     _characterSprite->stopAllActions();

@@ -94,7 +94,12 @@ void GamePlayScene::blockMatchAction() {
     const int chain = _combo;
     UILayer::comboAction(true, chain);
     _combo = chain + 1;
-    _score += getResultComboScore(_combo);
+    scoreAndBreak(block.get(), getResultComboScore(_combo));
+    bullet->removeFromParent();
+}
+
+void GamePlayScene::scoreAndBreak(CustomBlockSprite* block, int points) {
+    _score += points;
     UILayer::setScoreChange(_score);
     scoreDataSettings(_score);
     if (block->getCoinCount() != 0) {
@@ -102,8 +107,7 @@ void GamePlayScene::blockMatchAction() {
         UILayer::setCoinChange(_gameCoin + _startCoin);
     }
     if (block->getSpCount() != 0) UILayer::setSpecialGageAction(static_cast<float>(block->getSpCount() * 10));
-    blockBreakAction(block.get());
-    bullet->removeFromParent();
+    blockBreakAction(block);
 }
 
 void GamePlayScene::flyOffAction(engine::Node* piece, CustomBlockSprite* block, float direction, int minimum,

@@ -3,6 +3,10 @@
 
 #include "game/hud/UILayer.h"
 
+#include "engine/scene/ProgressBar.h"
+#include "engine/ui/Button.h"
+#include "game/app/Inspector.h"
+
 #include <cstdlib>
 
 #include "engine/Stage.h"
@@ -108,6 +112,29 @@ engine::Ref<UILayer> UILayer::create() {
     return layer;
 }
 
+namespace {
+
+// The HUD's statics for dumps, nested so its names cannot shadow the scene's.
+nlohmann::json hudState() {
+    if (!UILayer::_uiLy_Self) return nullptr;
+    const float gauge = UILayer::_specialGage ? UILayer::_specialGage->getPercentage() : 0;
+    return {{"UILayer",
+             {{"_existingCoinN", UILayer::_existingCoinN},
+              {"_profitCoinN", UILayer::_profitCoinN},
+              {"_isCombo", UILayer::_isCombo},
+              {"_tanRanNems", UILayer::_tanRanNems},
+              {"_tanCountCheck", UILayer::_tanCountCheck},
+              {"_gameStartCount", UILayer::_gameStartCount},
+              {"_isBoost", UILayer::_isBoost},
+              {"_isContinue", UILayer::_isContinue},
+              {"_isNewBestScore", UILayer::_isNewBestScore},
+              {"_isNewBestCombo", UILayer::_isNewBestCombo},
+              {"specialGauge", gauge},
+              {"specialButtonEnabled", UILayer::_specialButton && UILayer::_specialButton->isEnabled()}}}};
+}
+
+}  // namespace
+
 UILayer::UILayer() : engine::ColorLayer(kClear) {
     srand48(static_cast<long>(engine::Stage::current().clock().unixSeconds()));
 }
@@ -121,6 +148,7 @@ bool UILayer::init() {
     _uiWinSize = engine::Stage::current().getWinSize();
     setContentSize(_uiWinSize);
     _uiLy_Self = this;
+    Inspector::addSection("UILayer", hudState);
     setData();
     settings();
     return true;

@@ -1,7 +1,6 @@
 // The combo display, which owns the combo timer, and the special gauge with its button.
 
 #include <array>
-#include <charconv>
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
@@ -11,6 +10,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
+#include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 
 using engine::FiniteTimeAction;
@@ -65,12 +65,6 @@ Ref<engine::Sequence> comboShake(const std::array<float, 5>& angles) {
 }
 constexpr std::array<float, 5> kLevelShake{12, -12, 8, -8, 0};
 constexpr std::array<float, 5> kBonusShake{0, -24, -4, -16, kBonusTilt};
-
-int parseDecimal(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 }  // namespace
 
@@ -246,7 +240,7 @@ void UILayer::specialEndAction() {
     if (_specialButton) _specialButton->setEnabled(true);
     UILayer* hud = _uiLy_Self;
     if (!hud || !_comboText || !_isCombo) return;
-    const int count = parseDecimal(_comboText->getString());
+    const int count = shownNumber(*_comboText);
     _comboText->runAction(engine::Sequence::create({
         engine::DelayTime::create(kComboHold),
         engine::CallFuncN::create(

@@ -2,7 +2,6 @@
 // are banked, and once per game a continue is offered for 20 coins while a gauge drains.
 
 #include <array>
-#include <charconv>
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Menu.h"
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
+#include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 
 namespace {
@@ -30,12 +30,6 @@ constexpr float kMagazineY = 352;
 
 engine::Store& store() {
     return engine::Stage::current().store();
-}
-
-int decimal(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 engine::Ref<engine::Sprite> pixelSprite(const std::string& picture) {
@@ -144,7 +138,7 @@ void UILayer::onGameOverStartActionB(int balance, int earned, int combo) {
 
     _gameoverComboText->setString(engine::format("%d", combo));
     _gameoverCoinText->setString(engine::format("%s%d", earned > 0 ? "+" : "", earned));
-    if (decimal(_gameoverBestScoreText->getString()) < decimal(_scoreText->getString())) {
+    if (shownNumber(*_gameoverBestScoreText) < shownNumber(*_scoreText)) {
         _isNewBestScore = true;
         _gameoverBestScoreText->setString(_scoreText->getString());
     }

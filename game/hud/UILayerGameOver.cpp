@@ -3,7 +3,6 @@
 // the count-out skips to the end.
 
 #include <array>
-#include <charconv>
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
@@ -20,6 +19,7 @@
 #include "game/data/GameAudio.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
+#include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
 
@@ -41,12 +41,6 @@ enum ButtonTag : int { kHome = 0, kRank = 1, kShare = 2, kRePlay = 3, kCharacter
 
 engine::Store& store() {
     return engine::Stage::current().store();
-}
-
-int decimal(const std::string& text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 void makeAliased(engine::Sprite& sprite) {
@@ -270,12 +264,12 @@ void UILayer::gameOverViewActionA_CallFunc_0() {
     // The records are stored before the count-out can be skipped.
     InfoData* info = InfoData::getInstance();
     if (_isNewBestScore) {
-        const int best = decimal(_gameoverBestScoreText->getString());
+        const int best = shownNumber(*_gameoverBestScoreText);
         store().setInt(StoredKeys::kBestScore, best);
         info->gameCenter_setScore_Leaderboard(0, best);
     }
     if (_isNewBestCombo) {
-        const int combo = decimal(_gameoverComboText->getString());
+        const int combo = shownNumber(*_gameoverComboText);
         store().setInt(StoredKeys::kBestCombo, combo);
         info->gameCenter_setScore_Leaderboard(1, combo);
     }

@@ -21,6 +21,7 @@
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/StageStrips.h"
 #include "game/intro/LabelTypingEffect.h"
 
 using engine::FiniteTimeAction;
@@ -153,28 +154,12 @@ void IntroScene::settings() {
     _textLayer = engine::Layer::create();
     addChild(_textLayer, 20);
 
-    _backgroundParallax = engine::ParallaxNode::create();
-    _gameLayer->addChild(_backgroundParallax, -1);
-    _bottomParallax = engine::ParallaxNode::create();
-    _bottomParallax->setTag(static_cast<int>(lrand48() % 3));
-    _gameLayer->addChild(_bottomParallax);
-    const std::string bottomPicture = engine::format("GP_Bottom_%d.png", _bottomParallax->getTag());
-    for (int i = 0; i < 3; ++i) {
-        auto background = engine::Sprite::create("GP_Background.png");
-        makePixelArt(*background);
-        background->setAnchorPoint({0, 0});
-        const float backgroundW = 4 * background->getContentSize().width;
-        _backgroundParallax->addChild(background, 0, Vec2{1, 0},
-                                      Vec2{backgroundW * static_cast<float>(i), 0});
-
-        auto bottom = engine::Sprite::create(bottomPicture);
-        makePixelArt(*bottom);
-        bottom->setAnchorPoint({0, 0});
-        const float bottomW = 4 * bottom->getContentSize().width;
-        _bottomParallax->addChild(bottom, 0, Vec2{1, 1}, Vec2{bottomW * static_cast<float>(i), 0});
-    }
-    _backgroundParallax->updateChildPositions();
-    _bottomParallax->updateChildPositions();
+    // The ground strip keeps its picture number as its tag; the intro's end hands it to the game.
+    const int bottomNumber = static_cast<int>(lrand48() % 3);
+    const StageStrips stage = StageStrips::build(*_gameLayer, bottomNumber);
+    _backgroundParallax = stage.background;
+    _bottomParallax = stage.bottom;
+    _bottomParallax->setTag(bottomNumber);
 
     _characterSprite = engine::Sprite::create(characterPicture("Normal", 0));
     alias(*_characterSprite);

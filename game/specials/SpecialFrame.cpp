@@ -21,7 +21,6 @@ using specials::wait;
 
 namespace {
 
-constexpr float kSettledY = 1040;  // the top slot of the shaft, where the replacement block lands
 constexpr float kHitRectRaise = 12;
 
 }  // namespace
@@ -109,15 +108,7 @@ void GamePlayScene::specialBlockBreakAction(CustomBlockSprite* block) {
     block->setLocalZOrder(2);
     block->stopAllActions();
     // One point a block whatever the combo; the combo itself is left alone.
-    _score += 1;
-    UILayer::setScoreChange(_score);
-    scoreDataSettings(_score);
-    if (block->getCoinCount() != 0) {
-        _gameCoin += block->getCoinCount();
-        UILayer::setCoinChange(_gameCoin + _startCoin);
-    }
-    if (block->getSpCount() != 0) UILayer::setSpecialGageAction(static_cast<float>(10 * block->getSpCount()));
-    blockBreakAction(block);
+    scoreAndBreak(block, 1);
 }
 
 bool GamePlayScene::specialHitsBottomBlock() const {
@@ -180,22 +171,7 @@ void GamePlayScene::characterSpecialNewBlockAction(engine::Node* sender, bool re
     if (_characterState != Special || _isSpecialEnding) return;  // one replacement block a special
     _isSpecialEnding = true;
 
-    const float x = _winSize.width / 2;
-    auto block = makeBlock(true);
-    block->setAnchorPoint({0.5f, 0});
-    block->setPosition(x, blockEntryY());
-    _gameLayer->addChild(block, 1);
-    _blocks.push_back(block);
-    block->runAction(engine::Sequence::create({
-        engine::MoveTo::create(0.88f, {x, kSettledY}),
-        engine::MoveTo::create(0.03f, {x, 1036}),
-        engine::MoveTo::create(0.06f, {x, 1048}),
-        engine::MoveTo::create(0.08f, {x, 1032}),
-        engine::MoveTo::create(0.04f, {x, kSettledY}),
-        wait(0.2f),
-        engine::CallFunc::create([this] { specialActionEND(); }),
-    }));
-    GameAudio::playEffect("Sound_BloackStart.wav");
+    dropInFirstBlock(0, 0.2f, [this] { specialActionEND(); });
 }
 
 void GamePlayScene::specialActionEND() {

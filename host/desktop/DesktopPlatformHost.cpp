@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/data/Plist.h"
-#include "host/desktop/AtomicFile.h"
 
 namespace host {
 namespace {
@@ -71,7 +71,7 @@ std::map<std::string, std::string> DesktopPlatformHost::readNotifications() cons
 void DesktopPlatformHost::writeNotifications(const std::map<std::string, std::string>& byKey) const {
     std::string text;
     for (const auto& [key, line] : byKey) text += line + "\n";
-    writeFileAtomically(notificationsFile(), text);
+    engine::writeFileAtomically(notificationsFile(), text);
 }
 
 void DesktopPlatformHost::disposableNotification(int id, const std::string& text, int seconds) {
@@ -155,7 +155,7 @@ void DesktopPlatformHost::submitScore(const std::string& leaderboardId, long sco
     boards[leaderboardId] = score;
     engine::ValueMap table;
     for (const auto& [id, best] : boards) table[id] = engine::Value(best);
-    if (writeFileAtomically(leaderboardsFile(), engine::toPlistXml(engine::Value(std::move(table)))))
+    if (engine::writeFileAtomically(leaderboardsFile(), engine::toPlistXml(engine::Value(std::move(table)))))
         logInfo(format("Leaderboard %s: new best %ld", leaderboardId.c_str(), score));
 }
 

@@ -4,13 +4,12 @@
 
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/BitmapLabel.h"
-#include "engine/text/Label.h"
+#include "engine/text/LetterLabel.h"
 #include "game/app/Inspector.h"
-#include "host/desktop/AtomicFile.h"
 
 namespace host {
 namespace {
@@ -68,8 +67,7 @@ nlohmann::json nodeToJson(const engine::Node& node) {
     j["opacity"] = node.getOpacity();
     j["visible"] = node.isVisible();
     j["z"] = node.getLocalZOrder();
-    if (const auto* label = dynamic_cast<const engine::Label*>(&node)) j["text"] = label->getString();
-    if (const auto* label = dynamic_cast<const engine::BitmapLabel*>(&node)) j["text"] = label->getString();
+    if (const auto* label = dynamic_cast<const engine::LetterLabel*>(&node)) j["text"] = label->getString();
     auto children = nlohmann::json::array();
     for (const auto& child : node.sortedChildren()) children.push_back(nodeToJson(*child));
     j["children"] = std::move(children);
@@ -107,8 +105,8 @@ nlohmann::json makeDump(engine::Stage& stage, const std::vector<engine::Recordin
 
 bool writeJson(const std::filesystem::path& file, const nlohmann::json& json) {
     // Replace invalid UTF-8 instead of throwing: a node name is the game's, not ours.
-    return writeFileAtomically(file,
-                               json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+    return engine::writeFileAtomically(
+        file, json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace host

@@ -188,18 +188,29 @@ Canvas crosshair(int size, Color col, int gap, bool brackets) {
     return c;
 }
 
+// The sign grows from a point level with the soldier's face; the board floats in the top of a
+// tall picture, clear of his face, with a small tail pointing down at him.
 Canvas signBoard(const std::string& text, Color fill, Color ink) {
     const PixelFont& font = PixelFont::standard();
     const int w = font.textWidth(text) + 6, h = 11;
-    Canvas c(w + 2, h + 4);
+    Canvas c(w + 2, 26);
     c.roundRect(1, 1, w, h, 2, fill);
     c.hline(2, w - 1, 1, lighter(fill, 0.4));
     c.hline(2, w - 1, h, darker(fill, 0.3));
     font.draw(c, 4, 3, text, ink);
-    // a short post
-    c.rect(w / 2, h + 1, 2, 3, pal::kSteel);
+    const int mid = (w + 2) / 2;
+    c.rect(mid - 2, h + 1, 4, 1, darker(fill, 0.3));
+    c.rect(mid - 1, h + 2, 2, 1, darker(fill, 0.3));
     c.outline(pal::kOutline);
     return c;
+}
+
+// The picture with its contents moved dx pixels right of the picture's middle and `raise` pixels
+// up from its bottom edge.
+Canvas offCentre(const Canvas& pic, int dx, int raise) {
+    Canvas out(pic.width() + 2 * dx, pic.height() + raise);
+    out.blit(pic, 2 * dx, 0);
+    return out;
 }
 
 Canvas shellPicture(int frame) {
@@ -414,7 +425,13 @@ void makeCharacterEffects(AssetSet& out) {
     }
     // 2: target marker
     {
-        Canvas arm(2, 1, Color{255, 60, 60, 80});
+        // The arms are stretched 1000 times upwards and 2000 times sideways: only the middle
+        // columns show, as a thin scan line through the marker, and the edge columns (all the
+        // sideways arms ever show) stay clear.
+        Canvas arm(8, 1);
+        for (int x : {1, 6}) arm.set(x, 0, Color{255, 60, 60, 50});
+        for (int x : {2, 5}) arm.set(x, 0, Color{255, 80, 80, 110});
+        for (int x : {3, 4}) arm.set(x, 0, Color{255, 190, 180, 220});
         out.addPicture(ef(2, 0), "effects_2", arm, 1);
         out.addEnlarged(ef(2, 1), "effects_2", crosshair(15, Color{255, 90, 90}, 4, false));
         out.addEnlarged(ef(2, 2), "effects_2", crosshair(15, pal::kCapsule[0], 6, true));
@@ -469,10 +486,14 @@ void makeCharacterEffects(AssetSet& out) {
         b.set(2, 1, kYellow);
         out.addEnlarged(ef(8, 0), "effects_8", b);
         for (int k = 1; k <= 3; ++k) out.addEnlarged(ef(8, k), "effects_8", muzzleFlash(k == 2 ? 2 : 1));
-        Canvas casing(4, 3);
-        casing.rect(0, 0, 4, 2, pal::kGold);
-        casing.rect(0, 0, 4, 1, Color{255, 240, 170});
-        casing.set(3, 1, pal::kGoldDark);
+        // a brass casing: bright enough to catch the eye while it tumbles and fades
+        Canvas casing(8, 5);
+        casing.rect(2, 1, 5, 3, Color{255, 200, 60});
+        casing.hline(2, 6, 1, Color{255, 250, 200});
+        casing.hline(2, 6, 3, Color{220, 140, 30});
+        casing.vline(6, 1, 3, Color{200, 120, 30});
+        casing.set(3, 1, kWhite);
+        casing.vline(1, 1, 3, Color{255, 230, 130});  // the rim
         casing.outline(pal::kOutline);
         out.addEnlarged(ef(8, 4), "effects_8", casing);
     }
@@ -510,8 +531,11 @@ void makeCharacterEffects(AssetSet& out) {
         out.addEnlarged(ef(13, k), "effects_13", c);
     }
     // 14: companion and its shot
-    for (int k = 0; k <= 6; ++k) out.addEnlarged(ef(14, k), "effects_14", drone(k));
-    out.addEnlarged(ef(14, 7), "effects_14", energyBolt(5, 14, pal::kLime, 2));
+    // The companion's picture is centred on the soldier: it hovers at his right shoulder, in the
+    // right part of a wider picture, and its shot leaves from its gun.
+    const int beside = 11, above = 3;
+    for (int k = 0; k <= 6; ++k) out.addEnlarged(ef(14, k), "effects_14", offCentre(drone(k), beside, above));
+    out.addEnlarged(ef(14, 7), "effects_14", offCentre(energyBolt(5, 14, pal::kLime, 2), beside, above));
 }
 
 }  // namespace assetgen

@@ -19,6 +19,14 @@ void pair(AssetSet& out, const std::string& stem, const std::string& kind, int w
     out.addEnlarged(stem + "_1.png", kind, button(w, h, face, icon, true));
 }
 
+// The game-over title rests with its bottom edge 16 units under the panel's top: a few empty rows
+// under the letters keep them clear of it.
+Canvas raised(const Canvas& art, int rows) {
+    Canvas c(art.width(), art.height() + rows);
+    c.blit(art, 0, 0);
+    return c;
+}
+
 Canvas continueView() {
     Canvas c = panel(80, 56);
     // header stripes
@@ -88,14 +96,15 @@ void makeOverlays(AssetSet& out) {
     pair(out, "ContinueLayer_CoinButtonB", "screens", 50, 22, Face::Gold, nullptr);
 
     // game over
-    out.addArt("GameoverLayer_TitleText.png", "screens", titleText("GAME OVER", 2, kRedTop, kRedBottom));
+    out.addArt("GameoverLayer_TitleText.png", "screens",
+               raised(titleText("GAME OVER", 2, kRedTop, kRedBottom), 5));
     out.addArt("GameoverLayer_GameoverView.png", "screens", gameOverView());
     out.addArt("GameoverLayer_ScoreView.png", "screens", scoreView());
     pair(out, "GameoverLayer_HomeButton", "screens", 34, 24, Face::Slate, iconHome);
     pair(out, "GameoverLayer_RankButton", "screens", 34, 24, Face::Gold, iconTrophy);
     pair(out, "GameoverLayer_ShareButton", "screens", 34, 24, Face::Blue, iconShare);
     pair(out, "GameoverLayer_ReGameButton", "screens", 52, 24, Face::Green, withText(iconReplay, "AGAIN"));
-    pair(out, "GameoverLayer_CharacterButton", "screens", 52, 24, Face::Teal, withText(iconPerson, "TEAM"));
+    pair(out, "GameoverLayer_CharacterButton", "screens", 52, 24, Face::Teal, withText(iconSquad, "TEAM"));
 
     // pause
     out.addArt("PauseLayer_PauseText.png", "screens", titleText("PAUSE", 2, kCreamTop, kCreamBottom));
@@ -131,7 +140,8 @@ void makeOverlays(AssetSet& out) {
 void makeRussianCaptions(AssetSet& out) {
     const Color top{255, 255, 240}, bottom{180, 200, 230};
     out.addArt("Russian_ContinueText.png", "captions", titleText("ПРОДОЛЖИТЬ?", 2, kGoldTop, kGoldBottom));
-    out.addArt("Russian_GameOverText.png", "captions", titleText("КОНЕЦ ИГРЫ", 2, kRedTop, kRedBottom));
+    out.addArt("Russian_GameOverText.png", "captions",
+               raised(titleText("КОНЕЦ ИГРЫ", 2, kRedTop, kRedBottom), 5));
     out.addArt("Russian_PauseText.png", "captions", titleText("ПАУЗА", 2, top, bottom));
     out.addArt("Russian_OptionsText.png", "captions", titleText("НАСТРОЙКИ", 2, top, bottom));
     // headers on the character board (scale 4 like their English twins)

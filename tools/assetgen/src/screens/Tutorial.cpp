@@ -61,7 +61,13 @@ void makeTutorial(AssetSet& out) {
     out.addPicture("Tutorial_TAP.png", "screens", hand(), 3);
     out.addArt("Tutorial_Top.png", "screens", arrow(14, 12, 1, -0.8));
     out.addArt("Tutorial_Left.png", "screens", arrow(12, 13, 0, -1));
-    out.addArt("Tutorial_Right.png", "screens", arrow(14, 12, 1, 0.8));
+    {
+        // Its lower-right corner sits level with the booster caption's first line: the arrow is
+        // drawn in the top of a taller picture so it points from above the text.
+        Canvas right(16, 28);
+        right.blit(arrow(14, 12, 1, 0.8), 0, 0);
+        out.addArt("Tutorial_Right.png", "screens", right);
+    }
     out.addArt("Tutorial_Bottom.png", "screens", arrow(14, 10, -1, 0));
 }
 

@@ -162,6 +162,13 @@ void iconPerson(Canvas& c, int x, int y, int w, int h, Color ink) {
                "##########", "##########", "###.##.###"});
 }
 
+// Three helmeted soldiers, the middle one a step ahead.
+void iconSquad(Canvas& c, int x, int y, int w, int h, Color ink) {
+    glyphIcon(c, x, y, w, h, ink,
+              {"......##......", ".##..####..##.", "####..##..####", ".##........##.", ".....####.....",
+               "####.####.####", "####.####.####"});
+}
+
 void iconMusic(Canvas& c, int x, int y, int w, int h, Color ink) {
     glyphIcon(c, x, y, w, h, ink,
               {"....#####", "....#####", "....#...#", "....#...#", "....#...#", ".###...##", "####..###",

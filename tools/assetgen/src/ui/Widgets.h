@@ -37,6 +37,7 @@ void iconTrophy(Canvas& c, int x, int y, int w, int h, Color ink);
 void iconShare(Canvas& c, int x, int y, int w, int h, Color ink);
 void iconReplay(Canvas& c, int x, int y, int w, int h, Color ink);
 void iconPerson(Canvas& c, int x, int y, int w, int h, Color ink);
+void iconSquad(Canvas& c, int x, int y, int w, int h, Color ink);
 void iconMusic(Canvas& c, int x, int y, int w, int h, Color ink);
 void iconSpeaker(Canvas& c, int x, int y, int w, int h, Color ink);
 void iconBell(Canvas& c, int x, int y, int w, int h, Color ink);

@@ -14,9 +14,17 @@ namespace engine {
 namespace {
 
 constexpr int kContentMoveTag = 0x5c011;
-constexpr float kFriction = 0.92f;       // glide speed kept from one step to the next
+constexpr float kFriction = 0.9f;        // glide speed kept from one step to the next
 constexpr float kStopSpeed = 1.0f;       // points per step at which a glide ends
+constexpr float kMaxGlideSpeed = 32.0f;  // points per step a released drag glides at, at most
+constexpr float kStillDecay = 0.5f;      // finger speed kept over a step it did not move
 constexpr float kBounceSeconds = 0.15f;  // back inside the bounds
+
+// A fling's speed, kept modest so one flick glides a short way past where the finger let go.
+Vec2 capped(Vec2 v) {
+    const float length = std::hypot(v.x, v.y);
+    return length > kMaxGlideSpeed ? v * (kMaxGlideSpeed / length) : v;
+}
 
 // Moves the content of a scroll view to an offset over a time.
 class ContentMove : public ActionInterval {
@@ -63,7 +71,7 @@ ScrollView::ScrollView() : _listener(EventListenerTouch::create()) {
         // The finger catches the content.
         stopActionByTag(kContentMoveTag);
         _gliding = _bouncing = _dragging = false;
-        _velocity = {};
+        _velocity = _movedThisStep = {};
         _lastTouch = convertToNodeSpace(touch.getLocation());
         return true;
     };
@@ -76,13 +84,16 @@ ScrollView::ScrollView() : _listener(EventListenerTouch::create()) {
         if (_direction == Direction::Vertical) delta.x = 0;
         if (delta == Vec2{}) return;
         _dragging = true;
-        _velocity = delta;
+        _movedThisStep += delta;
         moveContent(getContentOffset() + delta);
     };
     _listener->onTouchEnded = [this](Touch&) {
         if (!_dragging) return;
         _dragging = false;
         if (!_touchEnabled || !_scrollEnabled) return;
+        // The glide goes on at the finger's speed over its last step, not the whole drag.
+        if (_movedThisStep != Vec2{}) _velocity = capped(_movedThisStep);
+        _movedThisStep = {};
         _gliding = true;
         _bouncing = false;
     };
@@ -168,7 +179,13 @@ bool ScrollView::visibleWithAncestors() const {
 }
 
 void ScrollView::update(float dt) {
-    if (!_gliding || _dragging || !_container) return;
+    if (_dragging) {
+        // How fast the finger goes, per step; a finger held still slows the coming glide.
+        _velocity = _movedThisStep != Vec2{} ? capped(_movedThisStep) : _velocity * kStillDecay;
+        _movedThisStep = {};
+        return;
+    }
+    if (!_gliding || !_container) return;
     if (!_bouncing) {
         glideStep();
         return;

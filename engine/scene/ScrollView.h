@@ -77,7 +77,8 @@ private:
     Ref<EventListenerTouch> _listener;
     bool _touchEnabled = true, _scrollEnabled = true, _bounceable = true, _clipping = true;
     bool _dragging = false, _gliding = false, _bouncing = false;
-    Vec2 _lastTouch, _velocity;
+    Vec2 _lastTouch, _velocity;  // the glide's speed, points per step
+    Vec2 _movedThisStep;         // by the finger since the last step
     Vec2 _bounceFrom, _bounceTo;
     float _bounceElapsed = 0;
 };

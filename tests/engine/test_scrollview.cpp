@@ -113,6 +113,33 @@ TEST_F(ScrollViewTest, DragMovesAlongItsDirectionThenGlidesAndEndsInsideTheBound
     EXPECT_EQ(recorder.ends.size(), 1u);
 }
 
+TEST_F(ScrollViewTest, GlideFollowsTheFingersLastStepModestlyAndNotAFingerHeldStill) {
+    // One quick swipe of 300 points within a step glides a short way on, not the strip's length.
+    stage.touchBegan({240, 550});
+    stage.touchMoved({140, 550});
+    stage.touchMoved({-60, 550});
+    stage.touchEnded({-60, 550});
+    frames(1);
+    EXPECT_LE(x(), -300);
+    framesUntil([&] { return !recorder.ends.empty(); }, 600);
+    ASSERT_EQ(recorder.ends.size(), 1u);
+    EXPECT_LT(recorder.ends[0].x, -300);
+    EXPECT_GT(recorder.ends[0].x, -300 - 400);
+
+    // Dragged, then held still before lifting: the content stays where the finger left it.
+    stage.touchBegan({100, 550});
+    frames(1);
+    stage.touchMoved({80, 550});
+    frames(1);
+    stage.touchMoved({60, 550});
+    frames(10);
+    const float held = x();
+    stage.touchEnded({60, 550});
+    framesUntil([&] { return recorder.ends.size() == 2; }, 600);
+    ASSERT_EQ(recorder.ends.size(), 2u);
+    EXPECT_NEAR(recorder.ends[1].x, held, 2);
+}
+
 TEST_F(ScrollViewTest, ContentPastAnEdgeComesBackBeforeTheEndIsTold) {
     drag({150, 550}, {20, 0}, 3);  // pulls the content right, past its left edge
     EXPECT_GT(x(), 0);

@@ -65,8 +65,8 @@ void makeCharacterScreen(AssetSet& out) {
     out.addEnlarged("CharacterLayer_CodeNameBar.png", "screens", codeBar());
     pair(out, "CharacterLayer_LeftButton", 24, 28, Face::Slate, iconLeft);
     pair(out, "CharacterLayer_RightButton", 24, 28, Face::Slate, iconRight);
-    pair(out, "CharacterLayer_PlayButton", 50, 28, Face::Green, textIcon("PLAY", 2));
-    pair(out, "CharacterLayer_NoneButton", 50, 28, Face::Blue, nullptr);
+    pair(out, "CharacterLayer_PlayButton", 56, 28, Face::Green, textIcon("PLAY", 2));
+    pair(out, "CharacterLayer_NoneButton", 56, 28, Face::Blue, nullptr);
 }
 
 }  // namespace assetgen

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Screens.h"
 #include "core/Palette.h"
@@ -86,6 +89,39 @@ Canvas scoreView() {
     return c;
 }
 
+// A caption hanging under a 24-pixel switch button on the pause and options overlays: the
+// words stacked on lines of their own, stored three times enlarged so that even the longest
+// keeps a margin inside the 96-unit button above it.
+Canvas stackedCaption(const std::string& text) {
+    std::vector<Canvas> lines;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t space = std::min(text.find(' ', from), text.size());
+        lines.push_back(captionText(text.substr(from, space - from)));
+        from = space + 1;
+    }
+    int w = 0, h = 0;
+    for (const Canvas& line : lines) {
+        w = std::max(w, line.width());
+        h += line.height();
+    }
+    Canvas c(w, h);
+    int y = 0;
+    for (const Canvas& line : lines) {
+        c.blit(line, (w - line.width()) / 2, y);
+        y += line.height();
+    }
+    return c.scaled(3);
+}
+
+void addButtonCaption(AssetSet& out, const std::string& name, const std::string& text) {
+    constexpr int kButtonWidth = 4 * 24, kMargin = 4;
+    const Canvas caption = stackedCaption(text);
+    if (caption.width() > kButtonWidth - 2 * kMargin)
+        throw std::logic_error("caption wider than its button: " + name);
+    out.addPicture(name, "screens", caption, 1);
+}
+
 }  // namespace
 
 void makeOverlays(AssetSet& out) {
@@ -110,7 +146,7 @@ void makeOverlays(AssetSet& out) {
     out.addArt("PauseLayer_PauseText.png", "screens", titleText("PAUSE", 2, kCreamTop, kCreamBottom));
     pair(out, "PauseLayer_MainMenuButton", "screens", 24, 24, Face::Red, iconMenu);
     pair(out, "PauseLayer_ResumeButton", "screens", 60, 24, Face::Green, iconPlay);
-    out.addEnlarged("PauseLayer_MainMenuText.png", "screens", captionText("MAIN MENU"));
+    addButtonCaption(out, "PauseLayer_MainMenuText.png", "MAIN MENU");
 
     // options (the sound switches serve the pause layer too)
     out.addArt("OptionLayer_OptionsText.png", "screens", titleText("OPTIONS", 2, kCreamTop, kCreamBottom));
@@ -131,8 +167,8 @@ void makeOverlays(AssetSet& out) {
     }
     pair(out, "OptionLayer_NotificationOffButton", "screens", 24, 24, Face::Slate, struck(iconBell));
     pair(out, "OptionLayer_MoreGamesButton", "screens", 24, 24, Face::Blue, iconGrid);
-    out.addEnlarged("OptionLayer_SFXText.png", "screens", captionText("SFX"));
-    out.addEnlarged("OptionLayer_MusicText.png", "screens", captionText("MUSIC"));
+    addButtonCaption(out, "OptionLayer_SFXText.png", "SFX");
+    addButtonCaption(out, "OptionLayer_MusicText.png", "MUSIC");
     out.addEnlarged("OptionLayer_NotificationText.png", "screens", captionText("ALERTS"));
     out.addEnlarged("OptionLayer_MoreGamesText.png", "screens", captionText("MORE GAMES"));
 }

@@ -222,7 +222,7 @@ void makeTitle(AssetSet& out) {
     out.addArt("VC_TitleImage_EN.png", "title", titleImage(""));
     out.addArt("VC_TitleImage_KR.png", "title", titleImage("발크레스트"));
     out.addArt("VC_TitleImage_JP.png", "title", titleImage("ヴァルクレスト"));
-    pair(out, "VC_Title_PlayButton", 48, 28, Face::Green, textIcon("PLAY", 2));
+    pair(out, "VC_Title_PlayButton", 56, 28, Face::Green, textIcon("PLAY", 2));
     pair(out, "VC_Title_RankButton", 28, 28, Face::Gold, iconTrophy);
     pair(out, "VC_Title_CharacterButton", 28, 28, Face::Teal, iconPerson);
     pair(out, "VC_Title_OptionButton", 22, 22, Face::Slate, iconGear);

@@ -113,7 +113,8 @@ class BenchGame {
 public:
     BenchGame(int character, Drawing drawing, const Player& player = {}) : _drawing(drawing) {
         prepareStore(_data.path(), player);
-        _session = std::make_unique<host::Session>(setupFor(_data.path(), host::StartScene::GamePlay, character));
+        _session =
+            std::make_unique<host::Session>(setupFor(_data.path(), host::StartScene::GamePlay, character));
         if (drawing == Drawing::Software)
             _renderer = engine::SdlRenderer::createOffscreen(kWidth, kHeight, stage().getVisibleSize());
         _ok = _session->launch() && (drawing == Drawing::UpdateOnly || _renderer);
@@ -166,16 +167,30 @@ private:
     bool _ok = false;
 };
 
-// One game kept across the repetitions of one benchmark (there is one stage at a time).
+// One game kept across the repetitions of one benchmark (there is one stage at a time, so a
+// benchmark that makes its own drops it first).
+struct KeptGame {
+    std::string name;
+    std::unique_ptr<BenchGame> game;
+};
+KeptGame& keptSlot() {
+    static KeptGame kept;
+    return kept;
+}
+
+void dropKeptGame() {
+    keptSlot().game.reset();
+    keptSlot().name.clear();
+}
+
 BenchGame* keptGame(const std::string& name, const std::function<std::unique_ptr<BenchGame>()>& make) {
-    static std::string keptName;
-    static std::unique_ptr<BenchGame> kept;
-    if (keptName != name || !kept) {
-        kept.reset();
-        kept = make();
-        keptName = name;
+    KeptGame& kept = keptSlot();
+    if (kept.name != name || !kept.game) {
+        dropKeptGame();
+        kept.game = make();
+        kept.name = name;
     }
-    return kept && kept->ok() ? kept.get() : nullptr;
+    return kept.game && kept.game->ok() ? kept.game.get() : nullptr;
 }
 
 bool playing() {
@@ -189,13 +204,18 @@ bool calm(const GamePlayScene& g) {
 // ---- start-up
 
 void startUp(benchmark::State& state, host::StartScene start) {
+    dropKeptGame();
     for (auto _ : state) {
         TempFolder data;
         const auto begin = SteadyClock::now();
         auto session = std::make_unique<host::Session>(setupFor(data.path(), start, 0));
-        auto renderer = engine::SdlRenderer::createOffscreen(kWidth, kHeight, session->stage().getVisibleSize());
+        auto renderer =
+            engine::SdlRenderer::createOffscreen(kWidth, kHeight, session->stage().getVisibleSize());
         session->stage().setRenderer(renderer.get());
-        if (!session->launch()) state.SkipWithError("the game did not start");
+        if (!session->launch()) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
         session->stage().step(kFrame);
         state.SetIterationTime(secondsSince(begin));
         session->stage().setRenderer(nullptr);
@@ -315,54 +335,75 @@ void playFrame(benchmark::State& state, Drawing drawing) {
 
 // ---- specials
 
+// Plays one special against a column of five blocks (one advance short of six, two short
+// of death: the special is dearest against a full column); the cost of its dearest frame, or
+// an error. Timed frames are drawn when the game draws.
+struct SpecialRun {
+    double heaviest = 0;
+    std::string error;
+};
+
+SpecialRun playSpecial(BenchGame& bench, bool timed) {
+    const bool full = bench.skipUntil(
+        [] { return calm(*BenchGame::game()) && BenchGame::game()->blocks().size() >= 5; }, 30);
+    if (!full || !bench.setGauge(100) ||
+        !bench.skipUntil([] { return host::controls::specialButton().has_value(); }, 1))
+        return {0, "no special to press"};
+    bench.tap(*host::controls::specialButton());
+    GamePlayScene& g = *BenchGame::game();
+    bool started = false;
+    const auto over = [&] {
+        started = started || g.characterState() == GamePlayScene::Special;
+        return started && g.characterState() != GamePlayScene::Special;
+    };
+    // Its last pieces still fly after the character stands again.
+    int after = 0;
+    const auto settled = [&] { return ++after > 40; };
+    SpecialRun run;
+    if (timed) {
+        run.heaviest = bench.heaviestFrameUntil(over, 20);
+        if (started && !over()) return {0, "the special did not end"};
+        run.heaviest = std::max(run.heaviest, bench.heaviestFrameUntil(settled, 1));
+    } else {
+        bench.skipUntil(over, 20);
+        bench.skipUntil(settled, 1);
+    }
+    if (!started) return {0, "the special did not start"};
+    if (!playing()) return {0, "the game left play"};
+    return run;
+}
+
 void specialFrame(benchmark::State& state, int character, Drawing drawing) {
-    BenchGame* bench = keptGame("special/" + std::to_string(character) + "/" + drawingName(drawing),
-                                [&] { return std::make_unique<BenchGame>(character, drawing); });
-    if (!bench || !bench->skipUntil(playing, 10)) {
+    BenchGame* bench = keptGame("special/" + std::to_string(character) + "/" + drawingName(drawing), [&] {
+        auto made = std::make_unique<BenchGame>(character, drawing);
+        // One special first, untimed, so that its pictures are loaded: the report is of the
+        // specials after the first of a game (whose loads are counted apart).
+        if (made->ok() && made->skipUntil(playing, 10)) playSpecial(*made, false);
+        return made;
+    });
+    if (!bench || !playing()) {
         state.SkipWithError("no game");
         return;
     }
     for (auto _ : state) {
-        // The special is dearest against a full column: let it grow to five blocks (one
-        // advance short of six, two short of death).
-        const bool full = bench->skipUntil(
-            [] { return calm(*BenchGame::game()) && BenchGame::game()->blocks().size() >= 5; }, 30);
-        if (!full || !bench->setGauge(100) ||
-            !bench->skipUntil([] { return host::controls::specialButton().has_value(); }, 1)) {
-            state.SkipWithError("no special to press");
+        const SpecialRun run = playSpecial(*bench, true);
+        if (!run.error.empty()) {
+            state.SkipWithError(run.error.c_str());
             break;
         }
-        bench->tap(*host::controls::specialButton());
-        GamePlayScene& g = *BenchGame::game();
-        bool started = false;
-        double heaviest = bench->heaviestFrameUntil(
-            [&] {
-                started = started || g.characterState() == GamePlayScene::Special;
-                return started && g.characterState() != GamePlayScene::Special;
-            },
-            20);
-        if (!started || g.characterState() == GamePlayScene::Special) {
-            state.SkipWithError(started ? "the special did not end" : "the special did not start");
-            break;
-        }
-        // Its last pieces still fly after the character stands again.
-        int after = 0;
-        heaviest = std::max(heaviest, bench->heaviestFrameUntil([&] { return ++after > 40; }, 1));
-        state.SetIterationTime(heaviest);
-        if (!playing()) {
-            state.SkipWithError("the game left play");
-            break;
-        }
+        state.SetIterationTime(run.heaviest);
     }
 }
 
 // ---- the biggest booster
 
 void boosterFrame(benchmark::State& state, Drawing drawing) {
+    dropKeptGame();
     for (auto _ : state) {
         // A best score of 502 or more offers the 500-shot tier.
         BenchGame bench(0, drawing, Player{true, 600, 100});
-        if (!bench.ok() || !bench.skipUntil([] { return host::controls::boosterBuyButton().has_value(); }, 10)) {
+        if (!bench.ok() ||
+            !bench.skipUntil([] { return host::controls::boosterBuyButton().has_value(); }, 10)) {
             state.SkipWithError("no booster offer");
             break;
         }
@@ -392,6 +433,7 @@ long statusKb(const char* field) {
 }
 
 void autoplayRun(benchmark::State& state, int games) {
+    dropKeptGame();
     for (auto _ : state) {
         // A first start: the logo's first-run values, the tutorial, then games over the characters.
         TempFolder data;
@@ -430,18 +472,17 @@ void registerAll() {
     heaviest(RegisterBenchmark("startup/gameplay", startUp, host::StartScene::GamePlay), 5,
              benchmark::kMillisecond);
     for (Drawing d : {Drawing::UpdateOnly, Drawing::Software}) {
-        const auto unit = d == Drawing::Software ? benchmark::kMillisecond : benchmark::kMicrosecond;
-        heaviest(RegisterBenchmark((std::string("frame/play/") + drawingName(d)).c_str(), playFrame, d), 9,
-                 unit);
-        heaviest(RegisterBenchmark((std::string("frame/break/") + drawingName(d)).c_str(), breakFrame, d), 9,
-                 unit);
+        // Drawn moments are long to play through: fewer repetitions of those.
+        const bool drawn = d == Drawing::Software;
+        const auto unit = drawn ? benchmark::kMillisecond : benchmark::kMicrosecond;
+        const auto name = [d](const std::string& moment) { return "frame/" + moment + "/" + drawingName(d); };
+        heaviest(RegisterBenchmark(name("play").c_str(), playFrame, d), drawn ? 5 : 9, unit);
+        heaviest(RegisterBenchmark(name("break").c_str(), breakFrame, d), drawn ? 5 : 9, unit);
         for (int c = 0; c < 15; ++c)
-            heaviest(RegisterBenchmark(
-                         ("frame/special/ch" + std::to_string(c) + "/" + drawingName(d)).c_str(),
-                         [c, d](benchmark::State& s) { specialFrame(s, c, d); }),
-                     3, unit);
-        heaviest(RegisterBenchmark((std::string("frame/booster3/") + drawingName(d)).c_str(), boosterFrame, d),
-                 3, unit);
+            heaviest(RegisterBenchmark(name("special/ch" + std::to_string(c)).c_str(),
+                                       [c, d](benchmark::State& s) { specialFrame(s, c, d); }),
+                     drawn ? 1 : 3, unit);
+        heaviest(RegisterBenchmark(name("booster3").c_str(), boosterFrame, d), drawn ? 1 : 3, unit);
     }
     RegisterBenchmark("autoplay/3games", autoplayRun, 3)
         ->UseManualTime()
@@ -460,6 +501,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
+    dropKeptGame();  // while the engine's own statics still live
     benchmark::Shutdown();
     return 0;
 }

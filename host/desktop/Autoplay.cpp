@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "engine/Stage.h"
-#include "engine/data/Store.h"
 #include "engine/base/Log.h"
+#include "engine/data/Store.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"

@@ -201,7 +201,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     if (options.games && !options.autoplay) return fail("--games: only with --autoplay");
     if (options.reportRss && !options.autoplay) return fail("--report-rss: only with --autoplay");
-    if (options.autoplay && options.script) return fail("--script: not with --autoplay, which plays by itself");
+    if (options.autoplay && options.script)
+        return fail("--script: not with --autoplay, which plays by itself");
     return {std::move(options), {}};
 }
 

@@ -33,11 +33,11 @@ struct ModelGame {
     static constexpr int kFlightFrames = 15;
 
     std::array<int, 4> cycle{2, 0, 3, 1};
-    int position = 0;          // of the loaded colour in the cycle
-    std::vector<int> column;   // capsule colours, bottom first
+    int position = 0;         // of the loaded colour in the cycle
+    std::vector<int> column;  // capsule colours, bottom first
     uintptr_t bottomId = 1;
-    int attackLeft = 0;        // frames until the bullet is made
-    int flightLeft = 0;        // frames until it lands
+    int attackLeft = 0;  // frames until the bullet is made
+    int flightLeft = 0;  // frames until it lands
     bool specialLit = false;
     bool inSpecial = false;
     int reloads = 0, shots = 0, specials = 0;
@@ -197,10 +197,10 @@ std::vector<GameLine> gameLines(const std::string& out) {
 
 TEST(AutoplayProgramTest, PlaysTheGamesAskedForAndPrintsALineForEach) {
     hosttest::TempDir dir;
-    const auto run = hosttest::runValcrest({"--headless", "--assets", VALCREST_TEST_ASSETS, "--data",
-                                            (dir / "data").string(), "--clock", "1800000000", "--start",
-                                            "gameplay", "--autoplay", "--games", "2", "--character", "3"},
-                                           dir.path());
+    const auto run = hosttest::runValcrest(
+        {"--headless", "--assets", VALCREST_TEST_ASSETS, "--data", (dir / "data").string(), "--clock",
+         "1800000000", "--start", "gameplay", "--autoplay", "--games", "2", "--character", "3"},
+        dir.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const auto lines = gameLines(run.out);
     ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -331,7 +331,8 @@ TEST_F(ControlsTest, ShortcutsAreThePlayersTapsOnlyWhenTheirControlIsThere) {
     tap(*host::controls::resumeButton());
     ASSERT_TRUE(runUntil([this] { return game().characterState() == GamePlayScene::Standing; }, 3));
     ASSERT_TRUE(gauge(100));
-    ASSERT_TRUE(runUntil([this] { return host::controls::shortcutTap(stage(), KeyCode::Space).has_value(); }, 1));
+    ASSERT_TRUE(
+        runUntil([this] { return host::controls::shortcutTap(stage(), KeyCode::Space).has_value(); }, 1));
     tap(*host::controls::shortcutTap(stage(), KeyCode::Space));
     EXPECT_EQ(game().characterState(), GamePlayScene::Special);
 }

@@ -353,6 +353,19 @@ void SdlRenderer::drawSolid(const Vec2 (&quad)[4], Color4B color, BlendMode blen
     Impl& m = *_impl;
     ++m.quads;
     if (!m.drawing()) return;
+    // An upright opaque rectangle (full-screen layers) is a plain fill, far cheaper than
+    // blended triangles.
+    const bool upright = quad[0].y == quad[1].y && quad[0].x == quad[2].x && quad[3].x == quad[1].x &&
+                         quad[3].y == quad[2].y;
+    if (upright && color.a == 255 && blend == BlendMode::Normal) {
+        m.flush();
+        const SDL_FPoint a = m.toPixels(quad[2]), b = m.toPixels(quad[1]);
+        const SDL_FRect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+        SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m.renderer, color.r, color.g, color.b, 255);
+        SDL_RenderFillRectF(m.renderer, &r);
+        return;
+    }
     m.append(nullptr, blend, quad, nullptr, color);
 }
 

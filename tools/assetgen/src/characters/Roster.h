@@ -39,7 +39,7 @@ struct CharacterSpec {
 
 const std::vector<CharacterSpec>& roster();
 
-// Poses shared by every soldier (the weapon carry and shifts of the spec already applied).
+// Poses shared by every soldier (the weapon carry and its shifts already applied).
 Pose standingPose(const CharacterSpec& c, int frame);
 Pose runningPose(const CharacterSpec& c, int frame);
 Pose attackPose(const CharacterSpec& c, int frame);

@@ -19,6 +19,8 @@
 #include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 
+#include "game/hud/PixelSprite.h"
+
 namespace {
 
 constexpr engine::Color4B kDim{0, 0, 0, 120};
@@ -30,13 +32,6 @@ constexpr float kMagazineY = 352;
 
 engine::Store& store() {
     return engine::Stage::current().store();
-}
-
-engine::Ref<engine::Sprite> pixelSprite(const std::string& picture) {
-    auto sprite = engine::Sprite::create(picture);
-    if (const auto texture = sprite->getTexture()) texture->setAliased(true);
-    sprite->setScale(4);
-    return sprite;
 }
 
 engine::Node* continueTitle() {
@@ -65,7 +60,7 @@ void UILayer::buildContinueLayer() {
     addChild(layer, 2);
     _continueLy = layer.get();
 
-    auto title = pixelSprite(isRussian() ? "Russian_ContinueText.png" : "ContinueLayer_ContinueText.png");
+    auto title = pixelSprite(isRussian() ? "Russian_ContinueText.png" : "ContinueLayer_ContinueText.png", 4);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     layer->addChild(title, 0, "ContinueText");

@@ -11,6 +11,8 @@
 #include "game/data/GameAudio.h"
 #include "game/hud/UILayer.h"
 
+#include "game/hud/PixelSprite.h"
+
 using engine::Vec2;
 
 namespace {
@@ -24,12 +26,6 @@ constexpr float kQueueX = 6, kQueueStep = 11, kQueueExitY = -12;
 constexpr float kLoadedX = 9, kLoadedStep = 18, kLoadedExitY = -18;
 constexpr float kSlide = 0.08f;
 constexpr Vec2 kShownAt{0, 352};
-
-engine::Ref<engine::Sprite> pixelSprite(const std::string& picture) {
-    auto sprite = engine::Sprite::create(picture);
-    if (auto texture = sprite->getTexture()) texture->setAliased(true);
-    return sprite;
-}
 
 engine::Ref<engine::Sprite> queuePicture(int colour) {
     auto sprite = pixelSprite(engine::format("GP_GunSmallType_%d.png", colour));

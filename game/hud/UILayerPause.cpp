@@ -14,6 +14,8 @@
 #include "game/data/StoredKeys.h"
 #include "game/hud/UILayer.h"
 
+#include "game/hud/PixelSprite.h"
+
 namespace {
 
 constexpr engine::Color4B kDim{0, 0, 0, 120};
@@ -48,13 +50,6 @@ std::array<engine::Button*, 4> pauseButtons() {
 
 void setPauseButtonsEnabled(bool on) {
     for (engine::Button* button : pauseButtons()) button->setEnabled(on);
-}
-
-engine::Ref<engine::Sprite> pixelSprite(const std::string& picture, float scale) {
-    auto sprite = engine::Sprite::create(picture);
-    if (const auto texture = sprite->getTexture()) texture->setAliased(true);
-    sprite->setScale(scale);
-    return sprite;
 }
 
 // A caption picture hanging just under its button, in the button's own units.

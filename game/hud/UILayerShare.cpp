@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "game/data/InfoData.h"
 #include "game/hud/UILayer.h"
+
+#include "game/hud/PixelSprite.h"
 #include "game/platform/PlatformBridge.h"
 
 using engine::Ref;
@@ -23,12 +25,6 @@ namespace {
 constexpr float kMargin = 40;  // transparent border around the panel
 constexpr const char* kShareText = "#Valcrest";
 constexpr int kRussian = 7, kKorean = 8, kJapanese = 9;
-
-Ref<engine::Sprite> pixelSprite(const std::string& picture) {
-    auto sprite = engine::Sprite::create(picture);
-    if (const auto texture = sprite->getTexture()) texture->setAliased(true);
-    return sprite;
-}
 
 const char* titlePicture(int language) {
     switch (language) {

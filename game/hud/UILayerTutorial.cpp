@@ -22,6 +22,8 @@
 #include "game/gameplay/CustomBlockSprite.h"
 #include "game/hud/UILayer.h"
 
+#include "game/hud/PixelSprite.h"
+
 using engine::Ref;
 using engine::Vec2;
 
@@ -84,13 +86,6 @@ constexpr std::array<Captions, 4> kCaptions{{
 
 const char* textFont(Language l) {
     return l == Japanese ? "irohamaru-mikami-Medium.ttf" : "DungGeunMo.ttf";
-}
-
-Ref<engine::Sprite> pixelSprite(const std::string& picture, float scale = 1) {
-    auto sprite = engine::Sprite::create(picture);
-    if (const auto texture = sprite->getTexture()) texture->setAliased(true);
-    sprite->setScale(scale);
-    return sprite;
 }
 
 template <class T>

@@ -143,6 +143,12 @@ public:
         stage().step(kFrame);
         return threadSeconds() - start;
     }
+    // Untimed frames drawn as the player sees them. Skipped frames are not drawn, and a real
+    // game draws every frame, so a moment is timed only after the renderer has drawn the
+    // frames before it (its kept pictures are warm, as they are in play).
+    void drawnFrames(int frames) {
+        for (int i = 0; i < frames; ++i) timedFrame();
+    }
     // Timed frames until `over` holds, at most `seconds`; the cost of the dearest one.
     double heaviestFrameUntil(const std::function<bool()>& over, double seconds) {
         double heaviest = 0;
@@ -290,6 +296,7 @@ void breakFrame(benchmark::State& state, Drawing drawing) {
             state.SkipWithError("play never settled");
             break;
         }
+        bench->drawnFrames(2);
         GamePlayScene& g = *BenchGame::game();
         CustomBlockSprite& bottom = *g.blocks().front();
         loadWithPickups(bottom);
@@ -349,6 +356,8 @@ SpecialRun playSpecial(BenchGame& bench, bool timed) {
     if (!full || !bench.setGauge(100) ||
         !bench.skipUntil([] { return host::controls::specialButton().has_value(); }, 1))
         return {0, "no special to press"};
+    if (timed) bench.drawnFrames(2);
+    if (!host::controls::specialButton()) return {0, "the special button went out"};
     bench.tap(*host::controls::specialButton());
     GamePlayScene& g = *BenchGame::game();
     bool started = false;
@@ -405,6 +414,11 @@ void boosterFrame(benchmark::State& state, Drawing drawing) {
         if (!bench.ok() ||
             !bench.skipUntil([] { return host::controls::boosterBuyButton().has_value(); }, 10)) {
             state.SkipWithError("no booster offer");
+            break;
+        }
+        bench.drawnFrames(2);
+        if (!host::controls::boosterBuyButton()) {
+            state.SkipWithError("the booster offer went away");
             break;
         }
         bench.tap(*host::controls::boosterBuyButton());

@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 #include <unordered_map>
 
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/Resample.h"
+#include "engine/render/SoftwareBlitter.h"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ struct SdlRenderer::Impl {
     bool software = false;
 
     ~Impl() {
+        blitter.reset();  // its surfaces blit onto ours
         for (auto& [key, device] : textures) SDL_DestroyTexture(device.texture);
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -177,10 +179,21 @@ struct SdlRenderer::Impl {
         for (int k : {0, 1, 2, 1, 3, 2}) indices.push_back(base + k);
     }
 
-    // One textured rectangle as a copy: the texture's sub-rectangle, turned and mirrored onto
-    // the quad. False when the quad is no rectangle (skewed) and must go as triangles.
-    bool copy(SDL_Texture* texture, const Texture& source, const Vertex (&quad)[4], Color4B tint,
-              BlendMode blend) {
+    // Software renderers draw textured quads through our own blitter (see SoftwareBlitter).
+    std::unique_ptr<SoftwareBlitter> blitter;
+
+    PixelRect currentClip() const {
+        if (!clips.empty()) return {clips.back().x, clips.back().y, clips.back().w, clips.back().h};
+        if (letterboxed) return {content.x, content.y, content.w, content.h};
+        return {0, 0, outW, outH};
+    }
+
+    SDL_Surface* target() const { return surface ? surface : SDL_GetWindowSurface(window); }
+
+    // Where the quad's texels land, in whole texels (a copy shows whole texels: the texture's
+    // sub-rectangle is rounded and the quad's edges move with it). False when the quad is no
+    // parallelogram.
+    bool placement(const Texture& source, const Vertex (&quad)[4], TexelPlacement& out) const {
         float u0 = quad[0].uv.x, u1 = u0, v0 = quad[0].uv.y, v1 = v0;
         for (const Vertex& q : quad) {
             u0 = std::min(u0, q.uv.x), u1 = std::max(u1, q.uv.x);
@@ -194,41 +207,43 @@ struct SdlRenderer::Impl {
                 const float d = std::fabs(quad[i].uv.x - u) + std::fabs(quad[i].uv.y - v);
                 if (d < bestDistance) best = i, bestDistance = d;
             }
-            return toPixels(quad[best].pos);
+            return best;
         };
-        const SDL_FPoint origin = cornerAt(u0, v0), right = cornerAt(u1, v0), down = cornerAt(u0, v1);
-        const Vec2 ex{right.x - origin.x, right.y - origin.y}, ey{down.x - origin.x, down.y - origin.y};
-        const float lx = ex.length(), ly = ey.length();
-        if (lx <= 0 || ly <= 0) return true;  // nothing to draw
-        if (std::fabs(ex.x * ey.x + ex.y * ey.y) > 1e-3f * lx * ly) return false;
+        const int io = cornerAt(u0, v0), ir = cornerAt(u1, v0), id = cornerAt(u0, v1), ib = cornerAt(u1, v1);
+        const auto px = [&](int i) {
+            const SDL_FPoint p = toPixels(quad[i].pos);
+            return Vec2{p.x, p.y};
+        };
+        const Vec2 origin = px(io), ex = px(ir) - origin, ey = px(id) - origin;
+        const Vec2 far = px(ib), expected = origin + ex + ey;
+        const float size = std::fabs(ex.x) + std::fabs(ex.y) + std::fabs(ey.x) + std::fabs(ey.y);
+        if (std::fabs(far.x - expected.x) + std::fabs(far.y - expected.y) > 1e-3f * std::max(size, 1.0f))
+            return false;
 
-        // Copies take whole texels: round the sub-rectangle and move the quad's edges with it.
         const float tw = float(source.width()), th = float(source.height());
         const float sx0 = u0 * tw, sx1 = u1 * tw, sy0 = v0 * th, sy1 = v1 * th;
         const int rx0 = int(std::lround(sx0)), rx1 = int(std::lround(sx1));
         const int ry0 = int(std::lround(sy0)), ry1 = int(std::lround(sy1));
-        if (rx1 <= rx0 || ry1 <= ry0 || sx1 <= sx0 || sy1 <= sy0) return true;
+        out = {};
+        if (rx1 <= rx0 || ry1 <= ry0 || sx1 <= sx0 || sy1 <= sy0) return true;  // nothing to draw
         const float fx0 = (float(rx0) - sx0) / (sx1 - sx0), fx1 = (float(rx1) - sx0) / (sx1 - sx0);
         const float fy0 = (float(ry0) - sy0) / (sy1 - sy0), fy1 = (float(ry1) - sy0) / (sy1 - sy0);
-        const Vec2 start = Vec2{origin.x, origin.y} + ex * fx0 + ey * fy0;
-        const Vec2 ax = ex * (fx1 - fx0), ay = ey * (fy1 - fy0);
-        const Vec2 centre = start + (ax + ay) / 2;
-        const float w = ax.length(), h = ay.length();
+        out.source = {rx0, ry0, rx1, ry1};
+        out.origin = origin + ex * fx0 + ey * fy0;
+        out.alongX = ex * (fx1 - fx0);
+        out.alongY = ey * (fy1 - fy0);
+        return true;
+    }
 
-        // A copy maps the texture's x axis to the rotated +x and its y axis to the rotated +y;
-        // the other handedness is a mirrored copy.
-        const bool mirrored = ax.x * ay.y - ax.y * ay.x < 0;
-        const Vec2 along = mirrored ? -ax : ax;
-        const double degrees = std::atan2(double(along.y), double(along.x)) * 180.0 / std::numbers::pi;
-
+    // A textured quad in software; false when it must go as triangles.
+    bool drawSoftware(const Texture& source, const Vertex (&quad)[4], Color4B tint, BlendMode blend) {
+        TexelPlacement place;
+        if (!placement(source, quad, place)) return false;
+        if (place.source.width() <= 0) return true;
+        // The blitter draws onto the target itself: what SDL has queued goes first.
         flush();
-        const SDL_Rect src{rx0, ry0, rx1 - rx0, ry1 - ry0};
-        const SDL_FRect dst{centre.x - w / 2, centre.y - h / 2, w, h};
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_SetTextureBlendMode(texture, sdlBlend(blend));
-        SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, nullptr,
-                          mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        SDL_RenderFlush(renderer);
+        blitter->draw(target(), source, place, tint, blend, currentClip());
         return true;
     }
 
@@ -273,6 +288,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
     impl->outW = pixelWidth;
     impl->outH = pixelHeight;
     impl->software = true;
+    impl->blitter = std::make_unique<SoftwareBlitter>();
     if (designSize.width <= 0 || designSize.height <= 0) {
         const float s = float(pixelHeight) / Stage::kDesignHeight;
         designSize = {std::ceil(float(pixelWidth) / s), Stage::kDesignHeight};
@@ -297,6 +313,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Si
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         impl->software = true;
+    if (impl->software) impl->blitter = std::make_unique<SoftwareBlitter>();
     impl->design = designSize;
     impl->updateMapping();
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
@@ -335,15 +352,16 @@ void SdlRenderer::endFrame() {
     m.flush();
     SDL_RenderPresent(m.renderer);
     m.pruneTextures();
+    if (m.blitter) m.blitter->endFrame();
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Vertex (&quad)[4], Color4B tint, BlendMode blend) {
     Impl& m = *_impl;
     ++m.quads;
     if (!texture || texture->width() <= 0 || !m.drawing()) return;
+    if (m.software && m.drawSoftware(*texture, quad, tint, blend)) return;
     SDL_Texture* device = m.deviceTexture(*texture);
     if (!device) return;
-    if (m.software && m.copy(device, *texture, quad, tint, blend)) return;
     const Vec2 pos[4] = {quad[0].pos, quad[1].pos, quad[2].pos, quad[3].pos};
     const Vec2 uv[4] = {quad[0].uv, quad[1].uv, quad[2].uv, quad[3].uv};
     m.append(device, blend, pos, uv, tint);
@@ -355,8 +373,18 @@ void SdlRenderer::drawSolid(const Vec2 (&quad)[4], Color4B color, BlendMode blen
     if (!m.drawing()) return;
     // An upright opaque rectangle (full-screen layers) is a plain fill, far cheaper than
     // blended triangles.
-    const bool upright = quad[0].y == quad[1].y && quad[0].x == quad[2].x && quad[3].x == quad[1].x &&
-                         quad[3].y == quad[2].y;
+    const bool upright =
+        quad[0].y == quad[1].y && quad[0].x == quad[2].x && quad[3].x == quad[1].x && quad[3].y == quad[2].y;
+    if (upright && m.blitter && !(color.a == 255 && blend == BlendMode::Normal)) {
+        // Blended triangles are slow in software; a blended rectangle is a plain loop.
+        const SDL_FPoint a = m.toPixels(quad[2]), b = m.toPixels(quad[1]);
+        const auto edge = [](float v) { return int(std::ceil(v - 0.5f)); };
+        const int x0 = edge(std::min(a.x, b.x)), x1 = edge(std::max(a.x, b.x));
+        const int y0 = edge(std::min(a.y, b.y)), y1 = edge(std::max(a.y, b.y));
+        m.flush();
+        SDL_RenderFlush(m.renderer);
+        if (m.blitter->fill(m.target(), {x0, y0, x1 - x0, y1 - y0}, color, blend, m.currentClip())) return;
+    }
     if (upright && color.a == 255 && blend == BlendMode::Normal) {
         m.flush();
         const SDL_FPoint a = m.toPixels(quad[2]), b = m.toPixels(quad[1]);

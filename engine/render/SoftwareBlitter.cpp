@@ -1,0 +1,201 @@
+#include "engine/render/SoftwareBlitter.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/Composite.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;
+
+PixelRect intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+void SoftwareBlitter::SurfaceFree::operator()(SDL_Surface* s) const {
+    SDL_FreeSurface(s);
+}
+
+bool SoftwareBlitter::Picture::fit(int w, int h) {
+    if (holds(w, h)) return true;
+    capacityW = std::max(capacityW, w);
+    capacityH = std::max(capacityH, h);
+    surface.reset();
+    pixels.assign(size_t(capacityW) * size_t(capacityH) * 4, 0);
+    surface.reset(
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), capacityW, capacityH, 32, pitch(), kPixelFormat));
+    if (!surface)
+        logOnce(LogLevel::Error,
+                format("Cannot make a %d x %d surface: %s", capacityW, capacityH, SDL_GetError()));
+    return surface != nullptr;
+}
+
+size_t SoftwareBlitter::KeyHash::operator()(const Key& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    const auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return size_t(u);
+    };
+    mix(k.version);
+    mix(size_t(uint32_t(k.source.x0)) << 32 | size_t(uint32_t(k.source.y0)));
+    mix(size_t(uint32_t(k.source.x1)) << 32 | size_t(uint32_t(k.source.y1)));
+    for (float f : {k.origin.x, k.origin.y, k.alongX.x, k.alongX.y, k.alongY.x, k.alongY.y}) mix(bits(f));
+    mix(size_t(uint32_t(k.w)) << 32 | size_t(uint32_t(k.h)));
+    mix(size_t(k.tint.r) | size_t(k.tint.g) << 8 | size_t(k.tint.b) << 16 | size_t(k.tint.a) << 24);
+    return h;
+}
+
+SoftwareBlitter::SoftwareBlitter() = default;
+SoftwareBlitter::~SoftwareBlitter() = default;
+
+SDL_Surface* SoftwareBlitter::plainSurface(const Texture& texture) {
+    Plain& plain = _plain[&texture];
+    if (!plain.surface || !sameOwner(plain.owner, texture.lifetime()) || plain.version != texture.version()) {
+        plain.owner = texture.lifetime();
+        plain.version = texture.version();
+        // SDL only reads a blit's source.
+        plain.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()),
+                                                               texture.width(), texture.height(), 32,
+                                                               texture.width() * 4, kPixelFormat));
+    }
+    return plain.surface.get();
+}
+
+bool SoftwareBlitter::ownsBlending(const SDL_Surface* target) {
+    return target && target->format->format == kPixelFormat;
+}
+
+void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surface* target,
+                           const PixelRect& to, uint8_t alpha, BlendMode blend) {
+    if (!target || to.empty()) return;
+    if (ownsBlending(target)) {
+        if (SDL_LockSurface(target) != 0) return;
+        const ConstPixelSpan in{source.pixels + size_t(from.y) * size_t(source.pitch) + size_t(from.x) * 4,
+                                source.pitch};
+        const PixelSpan out{
+            static_cast<uint8_t*>(target->pixels) + size_t(to.y) * size_t(target->pitch) + size_t(to.x) * 4,
+            target->pitch};
+        composite(in, out, to.w, to.h, alpha, blend, source.opaque);
+        SDL_UnlockSurface(target);
+        return;
+    }
+    // Another target format: SDL converts (tints, fades included, are baked into the source).
+    SDL_Surface* surface = source.surface();
+    if (!surface) return;
+    SDL_SetSurfaceBlendMode(surface, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                                     : source.opaque              ? SDL_BLENDMODE_NONE
+                                                                  : SDL_BLENDMODE_BLEND);
+    SDL_Rect s{from.x, from.y, from.w, from.h}, d{to.x, to.y, to.w, to.h};
+    SDL_LowerBlit(surface, &s, target, &d);
+}
+
+void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const TexelPlacement& p, Color4B tint,
+                           BlendMode blend, PixelRect clip) {
+    const PixelRect window = coveredPixels(p, clip);
+    if (window.empty() || p.source.width() <= 0 || p.source.height() <= 0) return;
+
+    // A fade (a tint of alpha alone) is applied as the picture is blended, so a fading sprite
+    // keeps its picture; other tints are part of the picture.
+    const bool fade = ownsBlending(target) && tint.r == 255 && tint.g == 255 && tint.b == 255;
+    const uint8_t alpha = fade ? tint.a : 255;
+    const Color4B baked = fade ? Color4B{255, 255, 255, 255} : tint;
+
+    // Upright, unscaled and untinted: the texture's own pixels, snapped to whole pixels.
+    if (baked == Color4B{255, 255, 255, 255} && p.alongX.y == 0 && p.alongY.x == 0 &&
+        std::fabs(p.alongX.x - float(p.source.width())) < 1e-3f &&
+        std::fabs(p.alongY.y - float(p.source.height())) < 1e-3f) {
+        const int x = int(std::ceil(p.origin.x - 0.5f)), y = int(std::ceil(p.origin.y - 0.5f));
+        const PixelRect to = intersect({x, y, p.source.width(), p.source.height()}, clip);
+        const PixelRect from{p.source.x0 + to.x - x, p.source.y0 + to.y - y, to.w, to.h};
+        blit({texture.pixels().data(), texture.width() * 4, false, [&] { return plainSurface(texture); }},
+             from, target, to, alpha, blend);
+        return;
+    }
+
+    const Vec2 corner{float(window.x), float(window.y)};
+    TexelPlacement local = p;
+    local.origin = p.origin - corner;
+    const Key key{&texture, texture.version(), p.source, local.origin, p.alongX,
+                  p.alongY, window.w,          window.h, baked};
+    auto [it, fresh] = _kept.try_emplace(key);
+    Kept& kept = it->second;
+    if (!fresh && !sameOwner(kept.owner, texture.lifetime())) {
+        kept.picture.reset();  // a texture that died, and a newcomer at its address
+    }
+    kept.owner = texture.lifetime();
+    kept.lastFrame = _frame;
+    if (!kept.picture) {
+        kept.picture = newPicture(window.w, window.h);
+        Picture& picture = *kept.picture;
+        if (!picture.fit(window.w, window.h)) {
+            _kept.erase(it);
+            return;
+        }
+        picture.opaque = resample(texture.pixels().data(), texture.width(), texture.height(), local,
+                                  {0, 0, window.w, window.h}, baked, !texture.isAliased(),
+                                  picture.pixels.data(), picture.pitch())
+                             .opaque;
+    }
+    Picture& picture = *kept.picture;
+    blit({picture.pixels.data(), picture.pitch(), picture.opaque, [&] { return picture.surface.get(); }},
+         {0, 0, window.w, window.h}, target, window, alpha, blend);
+}
+
+std::unique_ptr<SoftwareBlitter::Picture> SoftwareBlitter::newPicture(int w, int h) {
+    // A spare that holds it, of the least height that does.
+    for (auto it = _spares.lower_bound({h, w}); it != _spares.end(); ++it) {
+        if (it->first.second < w) continue;
+        auto picture = std::move(it->second);
+        _spares.erase(it);
+        return picture;
+    }
+    return std::make_unique<Picture>();
+}
+
+bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, BlendMode blend,
+                           PixelRect clip) {
+    if (!ownsBlending(target)) return false;
+    const PixelRect to = intersect(rect, clip);
+    if (to.empty() || color.a == 0) return true;
+    if (SDL_LockSurface(target) != 0) return true;
+    fillComposite(
+        {static_cast<uint8_t*>(target->pixels) + size_t(to.y) * size_t(target->pitch) + size_t(to.x) * 4,
+         target->pitch},
+        to.w, to.h, color, blend);
+    SDL_UnlockSurface(target);
+    return true;
+}
+
+void SoftwareBlitter::endFrame() {
+    _spares.clear();
+    for (auto it = _kept.begin(); it != _kept.end();) {
+        if (it->second.lastFrame == _frame) {
+            ++it;
+            continue;
+        }
+        if (auto& picture = it->second.picture)
+            _spares.emplace(std::pair{picture->capacityH, picture->capacityW}, std::move(picture));
+        it = _kept.erase(it);
+    }
+    std::erase_if(_plain, [](const auto& entry) { return entry.second.owner.expired(); });
+    ++_frame;
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/render/Resample.h"
+#include "engine/scene/Texture.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+// Draws textured quads straight onto a software target surface. SDL's software renderer
+// takes a slow per-pixel path for every scaled, turned, tinted or additive copy, and making
+// an SDL texture costs as much as drawing a screenful; so each quad is resampled here, at its
+// final size and tint and cut to the clip, into a picture of our own, which is blended onto
+// the target by our own loops (fades applied as it is blended). Pictures drawn the same way
+// frame after frame (backgrounds, walls, panels, fading sprites) are kept, so a still scene
+// resamples nothing.
+class SoftwareBlitter {
+public:
+    SoftwareBlitter();
+    ~SoftwareBlitter();
+    SoftwareBlitter(const SoftwareBlitter&) = delete;
+    SoftwareBlitter& operator=(const SoftwareBlitter&) = delete;
+
+    // The placement's pixels within `clip` onto `target` (RGBA8, the texture's format).
+    void draw(SDL_Surface* target, const Texture& texture, const TexelPlacement& placement, Color4B tint,
+              BlendMode blend, PixelRect clip);
+    // An upright rectangle of one colour (pixels, cut to `clip`). False when the target's
+    // format is not the texture format (the caller fills it another way).
+    bool fill(SDL_Surface* target, PixelRect rect, Color4B color, BlendMode blend, PixelRect clip);
+    // Forgets the pictures not drawn since the last call.
+    void endFrame();
+
+    size_t keptPictures() const { return _kept.size(); }
+
+private:
+    struct SurfaceFree {
+        void operator()(SDL_Surface* s) const;
+    };
+    using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+    // An RGBA8 picture and the SDL surface over its pixels. It keeps the largest size it has
+    // had, so that a picture reused for a smaller one keeps its surface (and SDL's blit setup).
+    struct Picture {
+        std::vector<uint8_t> pixels;
+        SurfacePtr surface;
+        int capacityW = 0, capacityH = 0;
+        bool opaque = false;
+        bool fit(int w, int h);
+        int pitch() const { return capacityW * 4; }
+        bool holds(int w, int h) const { return surface && w <= capacityW && h <= capacityH; }
+    };
+    struct Key {
+        const Texture* texture = nullptr;
+        unsigned version = 0;
+        TexelRect source;
+        Vec2 origin, alongX, alongY;  // relative to the window
+        int w = 0, h = 0;
+        Color4B tint;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Kept {
+        std::weak_ptr<const void> owner;
+        std::unique_ptr<Picture> picture;
+        unsigned long lastFrame = 0;
+    };
+    // A surface over a texture's own pixels, for its unscaled copies.
+    struct Plain {
+        std::weak_ptr<const void> owner;
+        unsigned version = 0;
+        SurfacePtr surface;
+    };
+
+    // Pixels to blend from, and an SDL surface over them for targets of another format.
+    struct Source {
+        const uint8_t* pixels;
+        int pitch;
+        bool opaque;
+        std::function<SDL_Surface*()> surface;
+    };
+    static bool ownsBlending(const SDL_Surface* target);
+    SDL_Surface* plainSurface(const Texture& texture);
+    std::unique_ptr<Picture> newPicture(int w, int h);
+    void blit(const Source& source, const PixelRect& from, SDL_Surface* target, const PixelRect& to,
+              uint8_t alpha, BlendMode blend);
+
+    std::unordered_map<Key, Kept, KeyHash> _kept;
+    std::unordered_map<const Texture*, Plain> _plain;
+    // Pictures dropped last frame, which new pictures take before asking for memory (fresh
+    // memory is slow to touch): a sprite that moves makes a new picture every frame.
+    // Keyed by capacity, height first.
+    std::multimap<std::pair<int, int>, std::unique_ptr<Picture>> _spares;
+    unsigned long _frame = 1;
+};
+
+}  // namespace engine

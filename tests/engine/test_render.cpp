@@ -288,7 +288,7 @@ namespace {
 // A window on SDL's dummy video driver: the window renderer is then a software one drawing
 // into the window's surface, which can be read back.
 class WindowRenderer : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
@@ -356,6 +356,58 @@ TEST(SdlRenderer, SkewedQuadsStillDraw) {
         EXPECT_EQ(canvas.at(cx + 25, 30), kWhite) << cx;  // stretched sideways: reaches 2 x 14
         EXPECT_EQ(canvas.at(cx + 20, 45), black) << cx;   // the corner of its box stays empty
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures the software renderer keeps from frame to frame must follow what is drawn: a fade
+// changing every frame, and a picture's memory taken over by a smaller one.
+TEST(SdlRenderer, KeptPicturesFollowFadesAndMoves) {
+    auto red = solidTexture(2, 2, kRed);
+    auto green = solidTexture(2, 2, kGreen);
+    Canvas canvas(40, 40);
+    Vertex q[4];
+    const int fades[] = {255, 128, 0, 200};
+    for (int fade : fades) {
+        canvas.renderer->beginFrame({0, 0, 0, 255});
+        rectQuad({0, 0, 40, 40}, q);  // scaled: drawn from a kept picture
+        canvas.renderer->drawQuad(red.get(), q, {255, 255, 255, uint8_t(fade)}, BlendMode::Normal);
+        canvas.finish();
+        EXPECT_TRUE(near(canvas.at(20, 20), {fade, 0, 0, 255})) << "fade " << fade;
+    }
+    // Next frames: a smaller picture, then the same one moved.
+    for (float x : {5.0f, 21.0f}) {
+        canvas.renderer->beginFrame({0, 0, 0, 255});
+        rectQuad({x, 5, 10, 10}, q);
+        canvas.renderer->drawQuad(green.get(), q, {255, 255, 255, 255}, BlendMode::Normal);
+        canvas.finish();
+        EXPECT_EQ(canvas.at(int(x) + 5, 10), kGreen) << x;
+        EXPECT_EQ(canvas.at(int(x) + 12, 10), (Rgba{0, 0, 0, 255})) << x;
+        EXPECT_EQ(canvas.at(30, 30), (Rgba{0, 0, 0, 255})) << x;
+        EXPECT_EQ(canvas.at(int(x) - 2, 10), (Rgba{0, 0, 0, 255})) << x;
+    }
+}
+
+// A picture changed in place (a new version) is drawn anew, not from the kept copy.
+TEST(SdlRenderer, KeptPictureFollowsTextureChanges) {
+    auto texture = make<Texture>(2, 1, pixelsOf(2, 1, [](int x, int) { return x == 0 ? kRed : kBlue; }));
+    texture->setAliased(true);
+    Canvas canvas(40, 10);
+    Vertex q[4];
+    rectQuad({0, 0, 40, 10}, q);
+    canvas.renderer->beginFrame({0, 0, 0, 255});
+    canvas.renderer->drawQuad(texture.get(), q, {255, 255, 255, 255}, BlendMode::Normal);
+    canvas.finish();
+    EXPECT_EQ(canvas.at(19, 5), kRed);
+    texture->setAliased(false);  // smooth now: the middle mixes the two
+    canvas.renderer->beginFrame({0, 0, 0, 255});
+    canvas.renderer->drawQuad(texture.get(), q, {255, 255, 255, 255}, BlendMode::Normal);
+    canvas.finish();
+    const Rgba mid = canvas.at(19, 5);
+    EXPECT_GT(mid.r, 60);
+    EXPECT_GT(mid.b, 60);
 }
 
 }  // namespace

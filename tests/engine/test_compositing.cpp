@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Composite.h"
+#include "engine/render/Resample.h"
+
+using namespace engine;
+
+namespace {
+
+struct Px {
+    int r, g, b, a;
+};
+
+// The blend modes in real numbers.
+Px reference(Px s, Px d, int fade, BlendMode blend) {
+    const double a = s.a / 255.0 * fade / 255.0;
+    const auto channel = [&](int sc, int dc) {
+        return blend == BlendMode::Additive ? std::min(255.0, dc + sc * a) : sc * a + dc * (1 - a);
+    };
+    const double alpha = blend == BlendMode::Additive ? d.a : 255 * a + d.a * (1 - a);
+    return {int(std::lround(channel(s.r, d.r))), int(std::lround(channel(s.g, d.g))),
+            int(std::lround(channel(s.b, d.b))), int(std::lround(alpha))};
+}
+
+std::vector<uint8_t> bytes(Px p) {
+    return {uint8_t(p.r), uint8_t(p.g), uint8_t(p.b), uint8_t(p.a)};
+}
+
+TEST(Composite, BlendsMatchTheirFormulas) {
+    const Px sources[] = {
+        {200, 100, 50, 255}, {255, 255, 255, 1}, {10, 220, 130, 128}, {255, 0, 255, 254}, {90, 90, 90, 0}};
+    const Px targets[] = {{0, 0, 0, 255}, {250, 250, 250, 255}, {40, 80, 120, 0}, {128, 64, 32, 100}};
+    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
+        for (int fade : {255, 200, 1})
+            for (const Px& s : sources)
+                for (const Px& d : targets) {
+                    const Px want = reference(s, d, fade, blend);
+                    const std::vector<uint8_t> src = bytes(s);
+                    std::vector<uint8_t> dst = bytes(d);
+                    composite({src.data(), 4}, {dst.data(), 4}, 1, 1, uint8_t(fade), blend, s.a == 255);
+                    const Px got{dst[0], dst[1], dst[2], dst[3]};
+                    const int fadedAlpha = int(std::lround(s.a * fade / 255.0));
+                    SCOPED_TRACE(testing::Message()
+                                 << "blend " << int(blend) << " fade " << fade << " source alpha " << s.a
+                                 << " target " << d.r << "," << d.a);
+                    // The faded alpha is rounded to a whole step before blending.
+                    const int tolerance = fadedAlpha == 0 ? 0 : 2;
+                    EXPECT_NEAR(got.r, want.r, tolerance);
+                    EXPECT_NEAR(got.g, want.g, tolerance);
+                    EXPECT_NEAR(got.b, want.b, tolerance);
+                    EXPECT_NEAR(got.a, want.a, tolerance);
+
+                    std::vector<uint8_t> filled = bytes(d);
+                    if (fade == 255) {
+                        fillComposite({filled.data(), 4}, 1, 1,
+                                      Color4B(uint8_t(s.r), uint8_t(s.g), uint8_t(s.b), uint8_t(s.a)), blend);
+                        EXPECT_EQ(filled, dst);
+                    }
+                }
+}
+
+TEST(Composite, TouchesOnlyItsRectangle) {
+    // A 2 x 2 source onto the middle of a 4 x 4 target whose rows are wider than the copy.
+    std::vector<uint8_t> target(4 * 4 * 4, 7);
+    const std::vector<uint8_t> source(2 * 2 * 4, 255);
+    composite({source.data(), 8}, {target.data() + (1 * 4 + 1) * 4, 16}, 2, 2, 255, BlendMode::Normal, true);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool inside = x >= 1 && x <= 2 && y >= 1 && y <= 2;
+            EXPECT_EQ(target[size_t(y * 4 + x) * 4], inside ? 255 : 7) << x << "," << y;
+        }
+}
+
+// A picture whose texel (x, y) has red x and green y, opaque.
+struct Numbered {
+    int w, h;
+    std::vector<uint8_t> pixels;
+    Numbered(int w_, int h_) : w(w_), h(h_), pixels(size_t(w_) * size_t(h_) * 4) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = &pixels[size_t(y * w + x) * 4];
+                p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 0, p[3] = 255;
+            }
+    }
+};
+
+// For every output pixel the nearest texel under its centre, or nothing outside the
+// placement: the mapping worked out in doubles, pixel by pixel.
+TEST(Resample, NearestTexelUnderEachPixelCentre) {
+    const Numbered picture(12, 10);
+    struct Case {
+        const char* name;
+        TexelPlacement placement;
+        PixelRect window;
+    };
+    const double turn = 30 * 3.14159265358979 / 180;
+    const float c = float(std::cos(turn)), s = float(std::sin(turn));
+    const Case cases[] = {
+        {"scaled by 3 at a fractional place",
+         {{0, 0, 12, 10}, {2.3f, 1.6f}, {36, 0}, {0, 30}},
+         {0, 0, 40, 34}},
+        {"a sub-rectangle shrunk", {{2, 3, 10, 9}, {0, 0}, {5, 0}, {0, 4}}, {0, 0, 6, 5}},
+        {"mirrored", {{0, 0, 12, 10}, {24, 0}, {-24, 0}, {0, 20}}, {0, 0, 24, 20}},
+        {"a quarter turn", {{0, 0, 12, 10}, {20, 0}, {0, 24}, {-20, 0}}, {0, 0, 20, 24}},
+        {"turned 30 degrees", {{0, 0, 12, 10}, {10, 2}, {24 * c, 24 * s}, {-20 * s, 20 * c}}, {0, 0, 34, 34}},
+        {"cut by the window", {{0, 0, 12, 10}, {-5, -3}, {36, 0}, {0, 30}}, {4, 2, 10, 9}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const TexelPlacement& p = k.placement;
+        std::vector<uint8_t> out(size_t(k.window.w) * size_t(k.window.h) * 4, 99);
+        resample(picture.pixels.data(), picture.w, picture.h, p, k.window, {255, 255, 255, 255}, false,
+                 out.data(), k.window.w * 4);
+        const double det = double(p.alongX.x) * p.alongY.y - double(p.alongX.y) * p.alongY.x;
+        for (int row = 0; row < k.window.h; ++row)
+            for (int col = 0; col < k.window.w; ++col) {
+                const double dx = k.window.x + col + 0.5 - p.origin.x,
+                             dy = k.window.y + row + 0.5 - p.origin.y;
+                const double fs = (dx * p.alongY.y - dy * p.alongY.x) / det;
+                const double ft = (p.alongX.x * dy - p.alongX.y * dx) / det;
+                const double u = p.source.x0 + fs * p.source.width(),
+                             v = p.source.y0 + ft * p.source.height();
+                // Centres on a texel edge may go either way.
+                const auto onEdge = [](double t) { return std::fabs(t - std::round(t)) < 1e-3; };
+                if (onEdge(u) || onEdge(v)) continue;
+                const uint8_t* got = &out[size_t(row * k.window.w + col) * 4];
+                const bool inside = u > p.source.x0 && u < p.source.x1 && v > p.source.y0 && v < p.source.y1;
+                SCOPED_TRACE(testing::Message() << "pixel " << col << "," << row);
+                if (!inside) {
+                    ASSERT_EQ(got[3], 0);
+                    continue;
+                }
+                ASSERT_EQ(got[3], 255);
+                ASSERT_EQ(got[0], int(std::floor(u)));
+                ASSERT_EQ(got[1], int(std::floor(v)));
+            }
+    }
+}
+
+TEST(Resample, SmoothSamplesMixNeighboursAndStayInsideTheSource) {
+    // Two texels, black and white, stretched over 8 pixels: a ramp that starts and ends at
+    // the texels' own colours (clamped at the edges, no bleed from outside the sub-rectangle).
+    std::vector<uint8_t> picture = {255, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255, 0, 255, 0, 255};
+    std::vector<uint8_t> out(8 * 4);
+    resample(picture.data(), 4, 1, {{1, 0, 3, 1}, {0, 0}, {8, 0}, {0, 1}}, {0, 0, 8, 1}, {255, 255, 255, 255},
+             true, out.data(), 32);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[4 * 7], 255);
+    for (int i = 1; i < 8; ++i) EXPECT_GE(out[size_t(i) * 4], out[size_t(i - 1) * 4]) << i;
+    EXPECT_NEAR(out[4 * 3], 96, 2);         // a quarter past the first centre
+    EXPECT_EQ(out[4 * 3 + 1], out[4 * 3]);  // grey: no green from the neighbour outside
+
+    // The whole strip: the first pixels, left of the first texel's centre, are that texel.
+    std::vector<uint8_t> whole(16 * 4);
+    resample(picture.data(), 4, 1, {{0, 0, 4, 1}, {0, 0}, {16, 0}, {0, 1}}, {0, 0, 16, 1},
+             {255, 255, 255, 255}, true, whole.data(), 64);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(whole[size_t(i) * 4], 255) << i;
+        EXPECT_EQ(whole[size_t(i) * 4 + 1], 0) << i;
+    }
+}
+
+TEST(Resample, TintsAndReportsOpacity) {
+    const Numbered picture(4, 4);
+    std::vector<uint8_t> out(8 * 8 * 4);
+    const TexelPlacement whole{{0, 0, 4, 4}, {0, 0}, {8, 0}, {0, 8}};
+    EXPECT_TRUE(resample(picture.pixels.data(), 4, 4, whole, {0, 0, 8, 8}, {255, 255, 255, 255}, false,
+                         out.data(), 32)
+                    .opaque);
+    // Half the window is outside the placement.
+    EXPECT_FALSE(resample(picture.pixels.data(), 4, 4, {{0, 0, 4, 4}, {4, 0}, {8, 0}, {0, 8}}, {0, 0, 8, 8},
+                          {255, 255, 255, 255}, false, out.data(), 32)
+                     .opaque);
+    const Resampled tinted = resample(picture.pixels.data(), 4, 4, whole, {0, 0, 8, 8}, {255, 128, 255, 128},
+                                      false, out.data(), 32);
+    EXPECT_FALSE(tinted.opaque);
+    const uint8_t* last = &out[(7 * 8 + 7) * 4];  // texel (3, 3)
+    EXPECT_EQ(last[0], 3);
+    EXPECT_EQ(last[1], 2);  // 3 * 128 / 255, rounded
+    EXPECT_EQ(last[3], 128);
+}
+
+}  // namespace

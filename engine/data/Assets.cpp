@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/data/Plist.h"
 
 namespace engine {
 namespace {
@@ -44,6 +45,17 @@ std::optional<std::string> Assets::read(const std::string& name) const {
         return std::nullopt;
     }
     return std::move(bytes).str();
+}
+
+std::shared_ptr<const Value> Assets::plist(const std::string& name) {
+    if (auto it = _plists.find(name); it != _plists.end()) return it->second;
+    const auto path = find(name);
+    if (!path) return nullptr;
+    Value root = readPlistFile(*path);
+    if (root.isNull()) return nullptr;
+    auto parsed = std::make_shared<const Value>(std::move(root));
+    _plists.emplace(name, parsed);
+    return parsed;
 }
 
 void Assets::reportMissing(const std::string& name) const {

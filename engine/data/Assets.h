@@ -2,9 +2,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/base/Value.h"
 
 namespace engine {
 
@@ -15,7 +19,10 @@ public:
     Assets() = default;
     explicit Assets(std::vector<std::filesystem::path> roots) : _roots(std::move(roots)) {}
 
-    void addRoot(std::filesystem::path root) { _roots.push_back(std::move(root)); }
+    void addRoot(std::filesystem::path root) {
+        _roots.push_back(std::move(root));
+        _plists.clear();  // a name may now find another file
+    }
     const std::vector<std::filesystem::path>& roots() const { return _roots; }
 
     // Full path of an existing file, or nullopt (no log: callers log with context).
@@ -24,6 +31,11 @@ public:
     // Whole file contents, or nullopt with one log line naming the file.
     std::optional<std::string> read(const std::string& name) const;
 
+    // A property list, read and parsed on first use and shared after, for data that is made
+    // into objects again and again (particle emitters). Null when the file is missing (no
+    // log: callers log with context) or cannot be parsed (logged); failures are not kept.
+    std::shared_ptr<const Value> plist(const std::string& name);
+
     // Optional hook for tests that record every name that could not be found.
     void setMissingHook(std::function<void(const std::string&)> hook) { _missing = std::move(hook); }
     void reportMissing(const std::string& name) const;
@@ -31,6 +43,7 @@ public:
 private:
     std::vector<std::filesystem::path> _roots;
     std::function<void(const std::string&)> _missing;
+    std::map<std::string, std::shared_ptr<const Value>> _plists;
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/data/Assets.h"
-#include "engine/data/Plist.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/TextureCache.h"
 
@@ -41,6 +40,11 @@ Ref<ParticleSystem> ParticleSystem::create(const std::string& plistFile) {
     return system;
 }
 
+void ParticleSystem::preload(const std::string& plistFile) {
+    Stage* stage = Stage::currentOrNull();
+    if (stage && stage->assets().find(plistFile)) create(plistFile);
+}
+
 bool ParticleSystem::load(const std::string& plistFile) {
     _file = plistFile;
     Stage* stage = Stage::currentOrNull();
@@ -48,17 +52,18 @@ bool ParticleSystem::load(const std::string& plistFile) {
         logError("No stage to load particles " + plistFile + " from");
         return false;
     }
-    const auto path = stage->assets().find(plistFile);
-    if (!path) {
+    // Parsed once per file: emitters are made in bursts during play.
+    const auto parsed = stage->assets().plist(plistFile);
+    if (!parsed && !stage->assets().find(plistFile)) {
         logWarning(format("Particle file not found: %s", plistFile.c_str()));
         stage->assets().reportMissing(plistFile);
         return false;
     }
-    const Value root = readPlistFile(*path);
-    if (root.type() != Value::Type::Map || root["maxParticles"].isNull()) {
+    if (!parsed || parsed->type() != Value::Type::Map || (*parsed)["maxParticles"].isNull()) {
         logError(format("Particle file %s is malformed", plistFile.c_str()));
         return false;
     }
+    const Value& root = *parsed;
     auto f = [&](const char* key) { return root[key].asFloat(); };
 
     const float maxParticles = f("maxParticles");

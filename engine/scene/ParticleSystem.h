@@ -16,6 +16,9 @@ class ParticleSystem : public Node {
 public:
     // Null (logged) when the file is missing or malformed.
     static Ref<ParticleSystem> create(const std::string& plistFile);
+    // Reads the file and its picture now, so that the first emitter made during play reads
+    // nothing; a missing file is left to be logged where it is used.
+    static void preload(const std::string& plistFile);
     std::string typeName() const override { return "ParticleSystem"; }
     std::string pictureName() const override { return _file; }
 

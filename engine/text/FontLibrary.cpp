@@ -51,30 +51,63 @@ bool drawsNothing(char32_t c) {
 
 // ---- Font
 
-Font::Font(TTF_Font* font, std::string label) : _font(font), _label(std::move(label)) {}
+void Font::CloseFace::operator()(TTF_Font* face) const {
+    TTF_CloseFont(face);
+}
 
-Font::~Font() {
-    TTF_CloseFont(_font);
+namespace {
+
+TTF_Font* openFace(const std::string& path, int pixels) {
+    return TTF_OpenFont(path.c_str(), pixels);
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::open(const std::string& path, int pixels, std::string label) {
+    Face plain(openFace(path, pixels));
+    if (!plain) return nullptr;
+    return std::unique_ptr<Font>(new Font(path, pixels, std::move(label), std::move(plain)));
+}
+
+Font::Font(std::string path, int pixels, std::string label, Face plain)
+    : _path(std::move(path)), _pixels(pixels), _label(std::move(label)), _plain(std::move(plain)) {}
+
+Font::~Font() = default;
+
+TTF_Font* Font::outlined(int width) {
+    auto [it, fresh] = _outlined.try_emplace(width);
+    if (fresh) {
+        it->second.reset(openFace(_path, _pixels));
+        if (it->second) {
+            TTF_SetFontOutline(it->second.get(), width);
+        } else {
+            logError(format("Cannot open font %s for an outline: %s", _label.c_str(), TTF_GetError()));
+        }
+    }
+    return it->second.get();
 }
 
 int Font::height() const {
-    return TTF_FontHeight(_font);
+    return TTF_FontHeight(_plain.get());
 }
 
 int Font::lineSkip() const {
-    return TTF_FontLineSkip(_font);
+    return TTF_FontLineSkip(_plain.get());
 }
 
-float Font::advance(char32_t c) const {
+float Font::advance(char32_t c) {
     if (c < 0x20) return 0;  // line breaks and other controls take no room
+    if (auto it = _advances.find(c); it != _advances.end()) return it->second;
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(_font, c, &minx, &maxx, &miny, &maxy, &advance) != 0) return 0;
-    return float(advance);
+    if (TTF_GlyphMetrics32(_plain.get(), c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    return _advances[c] = float(advance);
 }
 
-float Font::kerning(char32_t left, char32_t right) const {
+float Font::kerning(char32_t left, char32_t right) {
     if (left < 0x20 || right < 0x20) return 0;
-    return float(TTF_GetFontKerningSizeGlyphs32(_font, left, right));
+    const std::pair pair{left, right};
+    if (auto it = _kernings.find(pair); it != _kernings.end()) return it->second;
+    return _kernings[pair] = float(TTF_GetFontKerningSizeGlyphs32(_plain.get(), left, right));
 }
 
 Ref<Texture> Font::glyph(char32_t c, Color4B color, int outlineWidth, Color4B outlineColor, bool aliased) {
@@ -83,13 +116,12 @@ Ref<Texture> Font::glyph(char32_t c, Color4B color, int outlineWidth, Color4B ou
     const Key key{c, packed(color), outlineWidth, outlineWidth > 0 ? packed(outlineColor) : 0, aliased};
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
 
-    SDL_Surface* picture = renderGlyph(_font, c, color, aliased);
-    if (picture && outlineWidth > 0) {
+    SDL_Surface* picture = renderGlyph(_plain.get(), c, color, aliased);
+    TTF_Font* outlineFace = picture && outlineWidth > 0 ? outlined(outlineWidth) : nullptr;
+    if (outlineFace) {
         // The outlined glyph is the plain cell grown by the width on every side; the letter
         // goes on top of it at (width, width).
-        TTF_SetFontOutline(_font, outlineWidth);
-        SDL_Surface* outline = renderGlyph(_font, c, outlineColor, aliased);
-        TTF_SetFontOutline(_font, 0);
+        SDL_Surface* outline = renderGlyph(outlineFace, c, outlineColor, aliased);
         if (outline) {
             SDL_Rect at{outlineWidth, outlineWidth, picture->w, picture->h};
             SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
@@ -167,20 +199,20 @@ std::optional<std::string> FontLibrary::resolve(const std::string& name) {
 Font* FontLibrary::get(const std::string& name, float size) {
     if (!_ttfReady) return nullptr;
     const int pixels = std::max(1, int(std::lround(size)));
+    auto [known, fresh] = _byName.try_emplace({name, pixels}, nullptr);
+    if (!fresh) return known->second;
     const auto file = resolve(name);
     if (!file) {
         reportMissing(name);
         return nullptr;
     }
-    auto [it, fresh] = _fonts.try_emplace({*file, pixels});
-    if (fresh) {
-        if (TTF_Font* font = TTF_OpenFont(file->c_str(), pixels)) {
-            it->second = std::make_unique<Font>(font, format("%s@%d", name.c_str(), pixels));
-        } else {
+    auto [it, opened] = _fonts.try_emplace({*file, pixels});
+    if (opened) {
+        it->second = Font::open(*file, pixels, format("%s@%d", name.c_str(), pixels));
+        if (!it->second)
             logError(format("Cannot open font %s (%s): %s", name.c_str(), file->c_str(), TTF_GetError()));
-        }
     }
-    return it->second.get();
+    return known->second = it->second.get();
 }
 
 // Several names may stand for one file: a missing file is logged once, by its own name.

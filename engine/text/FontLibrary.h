@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/base/Color.h"
 #include "engine/scene/Texture.h"
@@ -17,35 +18,53 @@ namespace engine {
 class Assets;
 struct BMFont;
 
-// One TrueType face at one pixel size, with its letters rendered once and kept.
+// One TrueType font at one pixel size, with its letters rendered once and kept, and their
+// metrics. Each outline width has a face of its own: switching one face's outline would
+// throw away its glyph cache.
 class Font {
-  public:
-    Font(TTF_Font* font, std::string label);
+public:
+    // Null when the file cannot be opened as a font at that size (TTF_GetError() says why).
+    static std::unique_ptr<Font> open(const std::string& path, int pixels, std::string label);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     int height() const;    // of a glyph cell: ascent to descent
     int lineSkip() const;  // from one baseline to the next
-    float advance(char32_t c) const;
-    float kerning(char32_t left, char32_t right) const;
+    float advance(char32_t c);
+    float kerning(char32_t left, char32_t right);
 
     // The letter in `color`, over an outline of `outlineWidth` pixels in `outlineColor`; its
     // picture is the glyph cell grown by the outline on every side. Aliased letters are
     // rendered without smoothing and sample nearest-neighbour. Null if the letter draws nothing.
     Ref<Texture> glyph(char32_t c, Color4B color, int outlineWidth, Color4B outlineColor, bool aliased);
+    // Letters rendered so far, one per letter and look.
+    size_t renderedGlyphs() const { return _glyphs.size(); }
 
-  private:
+private:
     using Key = std::tuple<char32_t, uint32_t, int, uint32_t, bool>;
-    TTF_Font* _font;
+    struct CloseFace {
+        void operator()(TTF_Font* face) const;
+    };
+    using Face = std::unique_ptr<TTF_Font, CloseFace>;
+
+    Font(std::string path, int pixels, std::string label, Face plain);
+    TTF_Font* outlined(int width);  // null when the face cannot be opened
+
+    std::string _path;
+    int _pixels;
     std::string _label;
+    Face _plain;
+    std::map<int, Face> _outlined;  // by outline width
     std::map<Key, Ref<Texture>> _glyphs;
+    std::unordered_map<char32_t, float> _advances;
+    std::map<std::pair<char32_t, char32_t>, float> _kernings;
 };
 
 // The stage's TrueType fonts. Names resolve through the alias table "fonts/fonts.plist"
 // (name -> file in the fonts folder); a name that is not in the table is tried as a file.
 class FontLibrary {
-  public:
+public:
     explicit FontLibrary(const Assets& assets);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -60,14 +79,16 @@ class FontLibrary {
     // A BMFont text file by asset name, read once; null (logged once) when missing or malformed.
     std::shared_ptr<const BMFont> bitmapFont(const std::string& fntFile);
 
-  private:
+private:
     void loadAliases();
     void reportMissing(const std::string& name);
 
     const Assets& _assets;
     bool _ttfReady = false;
     std::optional<std::map<std::string, std::string>> _aliases;
-    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;
+    // Every name and size asked for, found or not: labels look their font up at each layout.
+    std::map<std::pair<std::string, int>, Font*> _byName;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Font>> _fonts;  // by file and size
     std::map<std::string, std::shared_ptr<const BMFont>> _bitmapFonts;
     std::set<std::string> _reported;  // font files already logged as missing
 };

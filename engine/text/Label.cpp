@@ -52,6 +52,16 @@ void Label::setLineSpacing(float extra) {
     relayout(false);
 }
 
+void Label::preloadLetters(const std::string& utf8) {
+    Stage* stage = Stage::currentOrNull();
+    Font* font = stage ? stage->fonts().get(_font, _fontSize) : nullptr;
+    if (!font) return;
+    for (const char32_t c : decodeUtf8(utf8)) {
+        font->advance(c);
+        font->glyph(c, _textColor, _outlineWidth, _outlineColor, _aliased);
+    }
+}
+
 void Label::relayout(bool freshLetters) {
     const std::u32string letters = decodeUtf8(_text);
     Stage* stage = Stage::currentOrNull();

@@ -36,6 +36,9 @@ public:
     void enableOutline(Color4B color, int width);
     int getOutlineWidth() const { return _outlineWidth; }
     void setLineSpacing(float extra);
+    // Renders these letters in the label's present font, colour and outline now, so that a
+    // later text made of them renders nothing new (the digits of a score, say).
+    void preloadLetters(const std::string& utf8);
 
 private:
     void relayout(bool freshLetters) override;

@@ -10,10 +10,13 @@
 #include "engine/action/ActionManager.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/data/Assets.h"
 #include "engine/data/Plist.h"
 #include "engine/data/Store.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/time/Scheduler.h"
 #include "game/app/Inspector.h"
 #include "game/app/SceneFlow.h"
@@ -113,6 +116,7 @@ bool GamePlayScene::init() {
 
     setDatas();
     settings();
+    preloadPlayAssets();
     setCharacterAnimationAction(Standing);
 
     scheduleUpdate();
@@ -214,6 +218,35 @@ void GamePlayScene::settings() {
         wall->setPosition(right ? w / 2 + 88 : w / 2 - 88, kWallY[i / 2]);
         _gameLayer->addChild(wall, 0);
     }
+}
+
+// Pictures and particle files that play, breaks and the booster show only later: read now,
+// with the rest of the scene, rather than in the frame that first shows them. A missing file
+// is left to be reported where it is used.
+void GamePlayScene::preloadPlayAssets() {
+    engine::Stage& stage = engine::Stage::current();
+    std::vector<std::string> pictures = {"GP_BlockGasi.png",    "GP_Block_White.png", "GP_Coin.png",
+                                         "GP_SpecialPoint.png", "GP_SpPoint.png",     "GP_Tomb.png",
+                                         "GP_BoosterEffect.png"};
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back(engine::format("GP_Block_%d.png", i));
+        pictures.push_back(engine::format("GP_BlockCapsule_%d.png", i));
+        pictures.push_back(engine::format("GP_Coin_%d.png", i));
+        pictures.push_back(engine::format("%s%d.png", _bulletFramePrefix.c_str(), i));
+    }
+    for (int i = 0; i < 6; ++i) pictures.push_back(engine::format("GP_Stern_%d.png", i));
+    for (int i = 0; i < 3; ++i) pictures.push_back(engine::format("CharacterNormal_Effect_%d.png", i));
+    for (int i = 0; i < 5; ++i) pictures.push_back(engine::format("CharacterAttack_Effect_%d.png", i));
+    for (int i = 0; i < characterInt("Attack_ImageCount"); ++i)
+        pictures.push_back(characterPicture("Attack", i));
+    for (int i = 0; i < characterInt("Run_ImageCount"); ++i) pictures.push_back(characterPicture("Run", i));
+    for (int i = 0; i < 2; ++i) pictures.push_back(characterPicture("Booster", i));
+    pictures.push_back(engine::format("CharacterStern_%d.png", _characterNumber));
+    for (const std::string& picture : pictures)
+        if (stage.assets().find(picture)) stage.textures().get(picture);
+
+    for (const char* particles : {"Particle_Bullet.plist", "Particle_Die.plist"})
+        engine::ParticleSystem::preload(particles);
 }
 
 void GamePlayScene::firstAction() {

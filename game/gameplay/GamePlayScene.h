@@ -304,6 +304,7 @@ private:
     std::string characterPicture(const char* kind, int frame) const;
     float characterFloat(const char* key) const;
     int characterInt(const char* key) const;
+    void preloadPlayAssets();
 
     // block column
     engine::Ref<CustomBlockSprite> makeBlock(bool withSpikes);  // draws picture and colour

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
@@ -39,6 +40,12 @@ int side() {
 
 void aliasPiece(engine::Sprite& sprite) {
     if (const auto texture = sprite.getTexture()) texture->setAliased(true);
+}
+
+// "<prefix><a>_<b>.png". A break names some twenty frames: plain concatenation costs a
+// fraction of printf-style formatting.
+std::string pieceFrameName(const char* prefix, int a, int b) {
+    return prefix + std::to_string(a) + '_' + std::to_string(b) + ".png";
 }
 
 Ref<engine::Sprite> framePiece(const std::string& frameName) {
@@ -166,8 +173,7 @@ void GamePlayScene::blockBreakAction(CustomBlockSprite* block) {
         {{-32, 0}, -1, 40, 200}, {{32, 0}, 1, 40, 200}, {{-4, 12}, 0, 0, 240}};
     for (int k = 0; k < 3; ++k) {
         const CapsulePiece& spec = kCapsulePieces[k];
-        auto piece =
-            framePiece(engine::format("GP_BreakCapsule_%d_%d.png", block->getCapsuleColorNumber(), k));
+        auto piece = framePiece(pieceFrameName("GP_BreakCapsule_", block->getCapsuleColorNumber(), k));
         piece->setOpacity(190);
         piece->setPosition(Vec2{blockW / 2, 56} + spec.offset);
         block->addChild(piece, 1);
@@ -180,7 +186,7 @@ void GamePlayScene::blockBreakAction(CustomBlockSprite* block) {
 
     // The block itself, in the pieces its break data lists.
     const engine::ValueMap& pieces =
-        GameData::dictionary(_blockBreakData, engine::format("Block_%d", block->getBlockNumer()));
+        GameData::dictionary(_blockBreakData, "Block_" + std::to_string(block->getBlockNumer()));
     const int count = static_cast<int>(pieces.size());
     const auto removeBlock = engine::CallFuncN::create(
         [this, keep](engine::Node* sender) { blockBreakRemoveAction_CallFunc_1(sender, keep.get()); });
@@ -189,8 +195,8 @@ void GamePlayScene::blockBreakAction(CustomBlockSprite* block) {
         block->runAction(engine::Sequence::create({engine::DelayTime::create(1.5f), removeBlock}));
     }
     for (int i = 0; i < count; ++i) {
-        const engine::ValueMap& data = GameData::dictionary(pieces, engine::format("%d", i));
-        auto piece = framePiece(engine::format("GP_BreakBlock_%d_%d.png", block->getBlockNumer(), i));
+        const engine::ValueMap& data = GameData::dictionary(pieces, std::to_string(i));
+        auto piece = framePiece(pieceFrameName("GP_BreakBlock_", block->getBlockNumer(), i));
         piece->setPosition(engine::pointFromString(GameData::field(data, "Point").asString()));
         block->addChild(piece);
         int r = GameData::field(data, "Rotation").asInt();

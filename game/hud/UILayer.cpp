@@ -266,6 +266,8 @@ void UILayer::buildFrame() {
     score->setAliased(true);
     score->setTextColor({255, 255, 255, 255});
     score->enableOutline({0, 0, 0, 255}, 2);
+    // Each digit is drawn once, here rather than in the frame a score first shows it.
+    score->preloadLetters("0123456789");
     _playLy->addChild(score, 0);
     _scoreText = score.get();
     score->setScale(getScoreFontScale());

@@ -81,6 +81,15 @@ void UILayer::buildComboLabels() {
         label->enableOutline({0, 0, 0, 255}, kComboStyle.outline);
         _playLy->addChild(label, 0);
     }
+    // The letters of the chains to come, on the number and on the ghosts that leave it and
+    // the title, drawn now rather than in the frames of the first chains.
+    number->preloadLetters("0123456789");
+    auto ghost = comboLabel("", kComboStyle, w);
+    ghost->setTextColor(kComboColour);
+    ghost->preloadLetters("0123456789COMB");
+    auto bonusGhost = comboLabel("", kBonusStyle, w);
+    bonusGhost->setTextColor(kBonusColour);
+    bonusGhost->preloadLetters("BONUS");
 
     auto bonus = comboLabel("BONUS", kBonusStyle, w);
     bonus->setPosition(xs - 48, ys - 64);

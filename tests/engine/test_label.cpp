@@ -7,6 +7,7 @@
 #include "engine/data/Plist.h"
 #include "engine/text/BMFont.h"
 #include "engine/text/BitmapLabel.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
 
 using namespace engine;
@@ -158,6 +159,47 @@ TEST_F(LabelTest, LettersDrawInTheTextColourOverTheirOutline) {
     ASSERT_GE(column, 2);
     EXPECT_EQ(canvas.at(column - 1, 12), kRed);
     EXPECT_EQ(canvas.at(column - 2, 12), kRed);
+}
+
+TEST_F(LabelTest, EachOutlineWidthKeepsItsOwnLookAndThePlainLettersTheirs) {
+    // Plain, then two outlines, then plain again: none may take on another's look.
+    struct Case {
+        const char* text;
+        int outline;
+    };
+    for (const Case c :
+         {Case{"I", 0}, Case{"J", 2}, Case{"K", 5}, Case{"L", 2}, Case{"M", 0}, Case{"N", 5}}) {
+        SCOPED_TRACE(c.text);
+        auto l = label(c.text);
+        l->setAliased(true);
+        if (c.outline > 0) l->enableOutline({255, 0, 0, 255}, c.outline);
+        const float grown = float(2 * c.outline);
+        EXPECT_EQ(l->getLetter(0)->getContentSize(), Size(8 + grown, 16 + grown));
+        EXPECT_EQ(l->getContentSize(), Size(8, 16));
+    }
+}
+
+TEST_F(LabelTest, PreloadedLettersRenderNothingNewWhenShown) {
+    auto l = label("0");
+    l->setTextColor({0, 255, 0, 255});
+    l->enableOutline({255, 0, 0, 255}, 2);
+    l->setAliased(true);
+    const Size size = l->getContentSize();
+    l->preloadLetters("0123456789");
+    // The label itself is as it was.
+    EXPECT_EQ(l->getString(), "0");
+    EXPECT_EQ(l->getChildrenCount(), 1u);
+    EXPECT_EQ(l->getContentSize(), size);
+
+    Font* font = stage->fonts().get("Pixel.ttf", 16);
+    ASSERT_NE(font, nullptr);
+    const size_t rendered = font->renderedGlyphs();
+    l->setString("9876543210");
+    EXPECT_EQ(font->renderedGlyphs(), rendered);
+    EXPECT_EQ(l->getLetter(3)->getContentSize(), Size(12, 20));
+    // Another look of the same letters is rendered afresh.
+    l->setTextColor({0, 0, 255, 255});
+    EXPECT_EQ(font->renderedGlyphs(), rendered + 10);
 }
 
 TEST_F(LabelTest, MissingFontLogsOnceAndLeavesNoLetters) {

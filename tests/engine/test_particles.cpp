@@ -81,6 +81,22 @@ TEST_F(ParticleTest, ReadsTheDesignerFile) {
     EXPECT_TRUE(ParticleSystem::create("fx/glow.plist")->isBlendAdditive());
 }
 
+TEST_F(ParticleTest, EveryEmitterStartsFromTheFileWhateverAnEarlierOneWasChangedTo) {
+    auto first = ParticleSystem::create("fx/burst.plist");
+    first->setStartColor({0, 0, 1, 1});
+    first->setAngle(-90);
+    first->setDuration(5);
+    first->setBlendAdditive(true);
+    auto second = ParticleSystem::create("fx/burst.plist");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->getStartColor().r, 1.0f);
+    EXPECT_EQ(second->getStartColor().b, 0.0f);
+    EXPECT_FLOAT_EQ(second->getAngle(), 90);
+    EXPECT_FLOAT_EQ(second->getDuration(), 0.45f);
+    EXPECT_FALSE(second->isBlendAdditive());
+    EXPECT_EQ(second->getTexture(), first->getTexture());
+}
+
 TEST_F(ParticleTest, EmitsCountsFinishesAndRemovesItself) {
     auto ps = ParticleSystem::create("fx/burst.plist");
     ps->setAutoRemoveOnFinish(true);

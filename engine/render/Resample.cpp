@@ -250,6 +250,7 @@ PixelRect coveredPixels(const TexelPlacement& p, PixelRect clip) {
                              p.origin + p.alongX + p.alongY};
     float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
     for (const Vec2& c : corners) {
+        if (!std::isfinite(c.x) || !std::isfinite(c.y)) return {};
         x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
         y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
     }

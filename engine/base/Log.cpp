@@ -68,10 +68,14 @@ std::string format(const char* fmt, ...) {
     va_start(args, fmt);
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, fmt, copy);
+    // Most texts fit a small buffer: one formatting pass, not two.
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, fmt, copy);
     va_end(copy);
     std::string out;
-    if (n > 0) {
+    if (n > 0 && size_t(n) < sizeof small) {
+        out.assign(small, size_t(n));
+    } else if (n > 0) {
         out.resize(static_cast<size_t>(n) + 1);
         std::vsnprintf(out.data(), out.size(), fmt, args);
         out.resize(static_cast<size_t>(n));

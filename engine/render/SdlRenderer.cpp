@@ -399,11 +399,12 @@ void SdlRenderer::drawSolid(const Vec2 (&quad)[4], Color4B color, BlendMode blen
 
 void SdlRenderer::pushClip(const Rect& world) {
     Impl& m = *_impl;
+    // Always within the output: the software blitter writes straight into its rows.
     SDL_Rect r = m.pixelRect(world);
     if (!m.clips.empty()) {
         r = intersect(r, m.clips.back());
-    } else if (m.letterboxed) {
-        r = intersect(r, m.content);
+    } else {
+        r = intersect(r, m.letterboxed ? m.content : SDL_Rect{0, 0, m.outW, m.outH});
     }
     m.clips.push_back(r);
     m.applyClip();

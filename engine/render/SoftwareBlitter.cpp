@@ -108,6 +108,8 @@ void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surf
 
 void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const TexelPlacement& p, Color4B tint,
                            BlendMode blend, PixelRect clip) {
+    if (!target) return;
+    clip = intersect(clip, {0, 0, target->w, target->h});
     const PixelRect window = coveredPixels(p, clip);
     if (window.empty() || p.source.width() <= 0 || p.source.height() <= 0) return;
 
@@ -172,7 +174,7 @@ std::unique_ptr<SoftwareBlitter::Picture> SoftwareBlitter::newPicture(int w, int
 bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, BlendMode blend,
                            PixelRect clip) {
     if (!ownsBlending(target)) return false;
-    const PixelRect to = intersect(rect, clip);
+    const PixelRect to = intersect(intersect(rect, clip), {0, 0, target->w, target->h});
     if (to.empty() || color.a == 0) return true;
     if (SDL_LockSurface(target) != 0) return true;
     fillComposite(

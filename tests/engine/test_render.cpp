@@ -411,3 +411,26 @@ TEST(SdlRenderer, KeptPictureFollowsTextureChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip reaching past the screen's edge (a scroll view sliding in) cuts what is drawn at
+// that edge: nothing may come out at the other side of a row.
+TEST(SdlRenderer, ClipsPastTheScreenEdgeCutAtTheEdge) {
+    auto red = solidTexture(2, 2, kRed);
+    Canvas canvas(40, 20);
+    canvas.renderer->beginFrame({0, 0, 0, 255});
+    canvas.renderer->pushClip({-20, -5, 40, 30});
+    Vertex q[4];
+    rectQuad({-20, 0, 40, 20}, q);  // scaled, half off the left edge
+    canvas.renderer->drawQuad(red.get(), q, {255, 255, 255, 255}, BlendMode::Normal);
+    fill(*canvas.renderer, {-20, 0, 30, 20}, {0, 0, 255, 128});
+    canvas.renderer->popClip();
+    canvas.finish();
+    EXPECT_EQ(canvas.at(15, 10), kRed);
+    EXPECT_TRUE(near(canvas.at(5, 10), {127, 0, 128, 255}));
+    for (int y = 0; y < 20; y += 3)
+        for (int x = 21; x < 40; x += 2) ASSERT_EQ(canvas.at(x, y), (Rgba{0, 0, 0, 255})) << x << "," << y;
+}
+
+}  // namespace

@@ -62,9 +62,9 @@ struct SdlRenderer::Impl {
     bool clippedAway = false;
     unsigned quads = 0;
 
-    // SDL's software triangles map textures loosely (whole texels go missing or shift), so a
-    // software renderer sends each textured rectangle, turned or mirrored as it may be, as
-    // one exact copy instead; only skewed quads still go as triangles.
+    // SDL's software triangles map textures loosely (whole texels go missing or shift), and
+    // its software copies are slow; a software renderer draws textured quads through our own
+    // blitter instead (only quads that are no parallelogram still go as triangles).
     bool software = false;
 
     ~Impl() {

@@ -189,6 +189,10 @@ struct SdlRenderer::Impl {
     }
 
     SDL_Surface* target() const { return surface ? surface : SDL_GetWindowSurface(window); }
+    // Before anything SDL draws: the clear the blitter may be holding back.
+    void clearNow() {
+        if (blitter) blitter->clearNow(target());
+    }
 
     // Where the quad's texels land, in whole texels (a copy shows whole texels: the texture's
     // sub-rectangle is rounded and the quad's edges move with it). False when the quad is no
@@ -340,6 +344,8 @@ void SdlRenderer::beginFrame(Color4B clear) {
         SDL_RenderClear(m.renderer);
         SDL_SetRenderDrawColor(m.renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderFillRect(m.renderer, &m.content);
+    } else if (m.surface && m.blitter) {
+        m.blitter->clearLater(clear);
     } else {
         SDL_SetRenderDrawColor(m.renderer, clear.r, clear.g, clear.b, clear.a);
         SDL_RenderClear(m.renderer);
@@ -349,6 +355,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 
 void SdlRenderer::endFrame() {
     Impl& m = *_impl;
+    m.clearNow();
     m.flush();
     SDL_RenderPresent(m.renderer);
     m.pruneTextures();
@@ -360,6 +367,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Vertex (&quad)[4], Colo
     ++m.quads;
     if (!texture || texture->width() <= 0 || !m.drawing()) return;
     if (m.software && m.drawSoftware(*texture, quad, tint, blend)) return;
+    m.clearNow();
     SDL_Texture* device = m.deviceTexture(*texture);
     if (!device) return;
     const Vec2 pos[4] = {quad[0].pos, quad[1].pos, quad[2].pos, quad[3].pos};
@@ -371,6 +379,7 @@ void SdlRenderer::drawSolid(const Vec2 (&quad)[4], Color4B color, BlendMode blen
     Impl& m = *_impl;
     ++m.quads;
     if (!m.drawing()) return;
+    m.clearNow();
     // An upright opaque rectangle (full-screen layers) is a plain fill, far cheaper than
     // blended triangles.
     const bool upright =
@@ -431,6 +440,7 @@ std::vector<uint8_t> SdlRenderer::readPixels(int& width, int& height) const {
         logOnce(LogLevel::Error, "readPixels works on offscreen renderers only");
         return {};
     }
+    m.clearNow();
     m.flush();
     SDL_RenderFlush(m.renderer);
     width = m.surface->w;

@@ -85,6 +85,12 @@ bool SoftwareBlitter::ownsBlending(const SDL_Surface* target) {
 void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surface* target,
                            const PixelRect& to, uint8_t alpha, BlendMode blend) {
     if (!target || to.empty()) return;
+    const bool coversAll = to == PixelRect{0, 0, target->w, target->h} && source.opaque && alpha == 255 &&
+                           blend == BlendMode::Normal && ownsBlending(target);
+    if (coversAll)
+        _pendingClear.reset();
+    else
+        clearNow(target);
     if (ownsBlending(target)) {
         if (SDL_LockSurface(target) != 0) return;
         const ConstPixelSpan in{source.pixels + size_t(from.y) * size_t(source.pitch) + size_t(from.x) * 4,
@@ -176,6 +182,7 @@ bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, B
     if (!ownsBlending(target)) return false;
     const PixelRect to = intersect(intersect(rect, clip), {0, 0, target->w, target->h});
     if (to.empty() || color.a == 0) return true;
+    clearNow(target);
     if (SDL_LockSurface(target) != 0) return true;
     fillComposite(
         {static_cast<uint8_t*>(target->pixels) + size_t(to.y) * size_t(target->pitch) + size_t(to.x) * 4,
@@ -183,6 +190,13 @@ bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, B
         to.w, to.h, color, blend);
     SDL_UnlockSurface(target);
     return true;
+}
+
+void SoftwareBlitter::clearNow(SDL_Surface* target) {
+    if (!_pendingClear || !target) return;
+    const Color4B c = *_pendingClear;
+    _pendingClear.reset();
+    SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a));
 }
 
 void SoftwareBlitter::endFrame() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,13 @@ public:
     bool fill(SDL_Surface* target, PixelRect rect, Color4B color, BlendMode blend, PixelRect clip);
     // Forgets the pictures not drawn since the last call.
     void endFrame();
+
+    // A clear of the whole target left until something is drawn, and skipped when the first
+    // picture covers the target with opaque pixels (a full-screen background): that saves
+    // writing a screenful every frame. Whatever draws on the target other than through this
+    // blitter calls clearNow() first.
+    void clearLater(Color4B color) { _pendingClear = color; }
+    void clearNow(SDL_Surface* target);
 
     size_t keptPictures() const { return _kept.size(); }
 
@@ -101,6 +109,7 @@ private:
     // Keyed by capacity, height first.
     std::multimap<std::pair<int, int>, std::unique_ptr<Picture>> _spares;
     unsigned long _frame = 1;
+    std::optional<Color4B> _pendingClear;
 };
 
 }  // namespace engine

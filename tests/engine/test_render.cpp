@@ -434,3 +434,43 @@ TEST(SdlRenderer, ClipsPastTheScreenEdgeCutAtTheEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clear may be skipped under an opaque full-screen picture, and only then.
+TEST(SdlRenderer, EveryFrameStartsCleared) {
+    auto opaque = solidTexture(2, 2, kRed);
+    auto translucent = solidTexture(2, 2, {0, 255, 0, 128});
+    Canvas canvas(20, 20);
+    Vertex full[4], corner[4];
+    rectQuad({0, 0, 20, 20}, full);
+    rectQuad({0, 0, 5, 5}, corner);
+    const Color4B white{255, 255, 255, 255};
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    canvas.renderer->drawQuad(opaque.get(), full, white, BlendMode::Normal);
+    canvas.finish();
+    EXPECT_EQ(canvas.at(10, 10), kRed);
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    canvas.renderer->drawQuad(opaque.get(), corner, white, BlendMode::Normal);
+    canvas.finish();
+    EXPECT_EQ(canvas.at(2, 2), kRed);
+    EXPECT_EQ(canvas.at(10, 10), kBlue);
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    canvas.renderer->drawQuad(translucent.get(), full, white, BlendMode::Normal);
+    canvas.finish();
+    EXPECT_TRUE(near(canvas.at(10, 10), {0, 128, 127, 255}));
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    canvas.renderer->drawQuad(opaque.get(), full, {255, 255, 255, 100}, BlendMode::Normal);  // faded
+    canvas.finish();
+    EXPECT_TRUE(near(canvas.at(10, 10), {100, 0, 155, 255}));
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});  // nothing drawn at all
+    canvas.finish();
+    EXPECT_EQ(canvas.at(10, 10), kBlue);
+}
+
+}  // namespace

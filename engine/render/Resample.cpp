@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/PixelBlend.h"
+
 namespace engine {
 
 namespace {
@@ -116,14 +118,25 @@ void coveredSpan(const Source& src, float u, float v, float du, float dv, int wi
     while (last > first && !covered(last - 1)) --last;
 }
 
-void put(uint8_t* out, int c, uint32_t pixel) {
-    std::memcpy(out + size_t(c) * 4, &pixel, 4);
-}
+// Where resampled pixels go: into a picture of their own (uncovered pixels made
+// transparent), or blended straight onto the target (uncovered pixels left alone).
+struct IntoPicture {
+    void put(uint8_t* line, int c, uint32_t p) const { pixel::store(line + size_t(c) * 4, p); }
+    void clear(uint8_t* line, int from, int to) const {
+        if (to > from) std::memset(line + size_t(from) * 4, 0, size_t(to - from) * 4);
+    }
+};
+struct OntoTarget {
+    uint8_t fade;
+    BlendMode mode;
+    void put(uint8_t* line, int c, uint32_t p) const { pixel::blend(line + size_t(c) * 4, p, fade, mode); }
+    void clear(uint8_t*, int, int) const {}
+};
 
 // Any placement: texel coordinates follow each pixel.
-template <bool Smooth, bool Plain>
+template <bool Smooth, bool Plain, class Sink>
 uint32_t fillSpan(uint8_t* out, int first, int last, float u, float v, float du, float dv, const Source& src,
-                  const Tint& tint) {
+                  const Tint& tint, const Sink& sink) {
     uint32_t alphas = 0xffffffffu;
     const TexelRect& r = src.rect;
     for (int c = first; c < last; ++c) {
@@ -140,24 +153,25 @@ uint32_t fillSpan(uint8_t* out, int first, int last, float u, float v, float du,
                         unsigned((su - bu) * 256 + 0.5f), unsigned((sv - bv) * 256 + 0.5f));
         }
         if constexpr (!Plain) texel = tint(texel);
-        put(out, c, texel);
+        sink.put(out, c, texel);
         alphas &= texel;
     }
     return alphas;
 }
 
-template <bool Smooth, bool Plain>
+template <bool Smooth, bool Plain, class Sink>
 bool fillAny(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out,
-             int pitch) {
+             int pitch, const Sink& sink) {
     bool opaque = true;
     for (int row = 0; row < window.h; ++row) {
         uint8_t* line = out + size_t(row) * size_t(pitch);
         const float u = m.u0 + float(row) * m.duy, v = m.v0 + float(row) * m.dvy;
         int first = 0, last = 0;
         coveredSpan(src, u, v, m.dux, m.dvx, window.w, first, last);
-        std::memset(line, 0, size_t(first) * 4);
-        std::memset(line + size_t(last) * 4, 0, size_t(window.w - last) * 4);
-        const uint32_t alphas = fillSpan<Smooth, Plain>(line, first, last, u, v, m.dux, m.dvx, src, tint);
+        sink.clear(line, 0, first);
+        sink.clear(line, last, window.w);
+        const uint32_t alphas =
+            fillSpan<Smooth, Plain>(line, first, last, u, v, m.dux, m.dvx, src, tint, sink);
         opaque = opaque && first == 0 && last == window.w && (alphas >> 24) == 0xffu;
     }
     return opaque;
@@ -181,9 +195,9 @@ AxisSample axisSample(float t, int lo, int hi, bool smooth) {
 }
 
 // Upright (or mirrored) placements, the common case: every row samples the same columns.
-template <bool Smooth, bool Plain>
+template <bool Smooth, bool Plain, class Sink>
 bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out,
-                 int pitch) {
+                 int pitch, const Sink& sink) {
     const TexelRect& r = src.rect;
     int first = 0, last = 0;
     coveredSpan(src, m.u0, float(r.y0), m.dux, 0, window.w, first, last);
@@ -202,12 +216,12 @@ bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const
         uint8_t* line = out + size_t(row) * size_t(pitch);
         const float v = m.v0 + float(row) * m.dvy;
         if (!(v >= float(r.y0) && v < float(r.y1))) {
-            std::memset(line, 0, size_t(window.w) * 4);
+            sink.clear(line, 0, window.w);
             opaque = false;
             continue;
         }
-        std::memset(line, 0, size_t(first) * 4);
-        std::memset(line + size_t(last) * 4, 0, size_t(window.w - last) * 4);
+        sink.clear(line, 0, first);
+        sink.clear(line, last, window.w);
         const AxisSample y = axisSample(v, r.y0, r.y1, Smooth);
         const uint8_t* upper = src.texels + size_t(y.first) * size_t(src.stride) * 4;
         const uint8_t* lower = src.texels + size_t(y.second) * size_t(src.stride) * 4;
@@ -228,7 +242,7 @@ bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const
             else
                 pixel = texel(upper, x.first);
             if constexpr (!Plain) pixel = tint(pixel);
-            put(line, c, pixel);
+            sink.put(line, c, pixel);
             alphas &= pixel;
         }
         opaque = opaque && (alphas >> 24) == 0xffu;
@@ -236,11 +250,38 @@ bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const
     return opaque;
 }
 
-template <bool Smooth, bool Plain>
-bool fill(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out,
-          int pitch) {
-    if (m.duy == 0 && m.dvx == 0) return fillUpright<Smooth, Plain>(src, m, window, tint, out, pitch);
-    return fillAny<Smooth, Plain>(src, m, window, tint, out, pitch);
+template <bool Smooth, bool Plain, class Sink>
+bool fill(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out, int pitch,
+          const Sink& sink) {
+    if (m.duy == 0 && m.dvx == 0) return fillUpright<Smooth, Plain>(src, m, window, tint, out, pitch, sink);
+    return fillAny<Smooth, Plain>(src, m, window, tint, out, pitch, sink);
+}
+
+// Checks the placement and picks the loop; false when nothing can be drawn.
+template <class Sink>
+bool resampleWith(const uint8_t* picture, int pictureWidth, int pictureHeight, const TexelPlacement& p,
+                  PixelRect window, Color4B tint, bool smooth, uint8_t* out, int pitch, const Sink& sink,
+                  bool& opaque) {
+    opaque = false;
+    if (window.empty()) return false;
+    const float det = cross(p.alongX, p.alongY);
+    const TexelRect& r = p.source;
+    const bool inside = r.x0 >= 0 && r.y0 >= 0 && r.x1 <= pictureWidth && r.y1 <= pictureHeight;
+    if (std::fabs(det) < 1e-6f || r.width() <= 0 || r.height() <= 0 || !inside) {
+        for (int row = 0; row < window.h; ++row) sink.clear(out + size_t(row) * size_t(pitch), 0, window.w);
+        return false;
+    }
+    const Source src{picture, pictureWidth, r};
+    const InverseMap m = inverseMap(p, window, det);
+    const bool plain = tint == Color4B{255, 255, 255, 255};
+    const Tint table(tint);
+    if (smooth)
+        opaque = plain ? fill<true, true>(src, m, window, table, out, pitch, sink)
+                       : fill<true, false>(src, m, window, table, out, pitch, sink);
+    else
+        opaque = plain ? fill<false, true>(src, m, window, table, out, pitch, sink)
+                       : fill<false, false>(src, m, window, table, out, pitch, sink);
+    return true;
 }
 
 }  // namespace
@@ -265,27 +306,19 @@ PixelRect coveredPixels(const TexelPlacement& p, PixelRect clip) {
 
 Resampled resample(const uint8_t* picture, int pictureWidth, int pictureHeight, const TexelPlacement& p,
                    PixelRect window, Color4B tint, bool smooth, uint8_t* out, int pitch) {
-    if (window.empty()) return {};
-    const float det = cross(p.alongX, p.alongY);
-    const TexelRect& r = p.source;
-    const bool inside = r.x0 >= 0 && r.y0 >= 0 && r.x1 <= pictureWidth && r.y1 <= pictureHeight;
-    if (std::fabs(det) < 1e-6f || r.width() <= 0 || r.height() <= 0 || !inside) {
-        for (int row = 0; row < window.h; ++row)
-            std::memset(out + size_t(row) * size_t(pitch), 0, size_t(window.w) * 4);
-        return {};
-    }
-    const Source src{picture, pictureWidth, r};
-    const InverseMap m = inverseMap(p, window, det);
-    const bool plain = tint == Color4B{255, 255, 255, 255};
-    const Tint table(tint);
-    bool opaque;
-    if (smooth)
-        opaque = plain ? fill<true, true>(src, m, window, table, out, pitch)
-                       : fill<true, false>(src, m, window, table, out, pitch);
-    else
-        opaque = plain ? fill<false, true>(src, m, window, table, out, pitch)
-                       : fill<false, false>(src, m, window, table, out, pitch);
+    bool opaque = false;
+    resampleWith(picture, pictureWidth, pictureHeight, p, window, tint, smooth, out, pitch, IntoPicture{},
+                 opaque);
     return {opaque};
+}
+
+void resampleOnto(const uint8_t* picture, int pictureWidth, int pictureHeight, const TexelPlacement& p,
+                  PixelRect window, Color4B tint, bool smooth, uint8_t* target, int pitch, uint8_t fade,
+                  BlendMode blend) {
+    if (fade == 0) return;
+    bool opaque = false;
+    resampleWith(picture, pictureWidth, pictureHeight, p, window, tint, smooth, target, pitch,
+                 OntoTarget{fade, blend}, opaque);
 }
 
 }  // namespace engine

@@ -46,4 +46,10 @@ Resampled resample(const uint8_t* picture, int pictureWidth, int pictureHeight,
                    const TexelPlacement& placement, PixelRect window, Color4B tint, bool smooth, uint8_t* out,
                    int pitch);
 
+// The same pixels blended straight onto `target` (the window's top-left pixel first, rows
+// `pitch` bytes apart), each alpha scaled by `fade`, as a picture drawn once would be.
+void resampleOnto(const uint8_t* picture, int pictureWidth, int pictureHeight,
+                  const TexelPlacement& placement, PixelRect window, Color4B tint, bool smooth,
+                  uint8_t* target, int pitch, uint8_t fade, BlendMode blend);
+
 }  // namespace engine

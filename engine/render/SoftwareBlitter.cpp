@@ -149,6 +149,19 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
     }
     kept.owner = texture.lifetime();
     kept.lastFrame = _frame;
+    if (fresh && ownsBlending(target)) {
+        // Drawn for the first time (a sprite that moves or turns is, every frame): straight
+        // onto the target. Drawn the same way next frame, it gets a picture of its own.
+        clearNow(target);
+        if (SDL_LockSurface(target) != 0) return;
+        auto* corner = static_cast<uint8_t*>(target->pixels) + size_t(window.y) * size_t(target->pitch) +
+                       size_t(window.x) * 4;
+        resampleOnto(texture.pixels().data(), texture.width(), texture.height(), local,
+                     {0, 0, window.w, window.h}, baked, !texture.isAliased(), corner, target->pitch, alpha,
+                     blend);
+        SDL_UnlockSurface(target);
+        return;
+    }
     if (!kept.picture) {
         kept.picture = newPicture(window.w, window.h);
         Picture& picture = *kept.picture;

@@ -19,10 +19,11 @@ namespace engine {
 // Draws textured quads straight onto a software target surface. SDL's software renderer
 // takes a slow per-pixel path for every scaled, turned, tinted or additive copy, and making
 // an SDL texture costs as much as drawing a screenful; so each quad is resampled here, at its
-// final size and tint and cut to the clip, into a picture of our own, which is blended onto
-// the target by our own loops (fades applied as it is blended). Pictures drawn the same way
-// frame after frame (backgrounds, walls, panels, fading sprites) are kept, so a still scene
-// resamples nothing.
+// final size and tint and cut to the clip, and blended onto the target by our own loops
+// (fades applied as it is blended). A quad drawn the same way a second frame running
+// (backgrounds, walls, panels, fading sprites) keeps its resampled picture, so a still scene
+// resamples nothing; one drawn once (a sprite that moves or turns) goes straight onto the
+// target.
 class SoftwareBlitter {
 public:
     SoftwareBlitter();
@@ -45,8 +46,6 @@ public:
     // blitter calls clearNow() first.
     void clearLater(Color4B color) { _pendingClear = color; }
     void clearNow(SDL_Surface* target);
-
-    size_t keptPictures() const { return _kept.size(); }
 
 private:
     struct SurfaceFree {
@@ -105,8 +104,7 @@ private:
     std::unordered_map<Key, Kept, KeyHash> _kept;
     std::unordered_map<const Texture*, Plain> _plain;
     // Pictures dropped last frame, which new pictures take before asking for memory (fresh
-    // memory is slow to touch): a sprite that moves makes a new picture every frame.
-    // Keyed by capacity, height first.
+    // memory is slow to touch). Keyed by capacity, height first.
     std::multimap<std::pair<int, int>, std::unique_ptr<Picture>> _spares;
     unsigned long _frame = 1;
     std::optional<Color4B> _pendingClear;

@@ -103,7 +103,7 @@ void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surf
         return;
     }
     // Another target format: SDL converts (tints, fades included, are baked into the source).
-    SDL_Surface* surface = source.surface();
+    SDL_Surface* surface = source.surface;
     if (!surface) return;
     SDL_SetSurfaceBlendMode(surface, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                                      : source.opaque              ? SDL_BLENDMODE_NONE
@@ -132,7 +132,8 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
         const int x = int(std::ceil(p.origin.x - 0.5f)), y = int(std::ceil(p.origin.y - 0.5f));
         const PixelRect to = intersect({x, y, p.source.width(), p.source.height()}, clip);
         const PixelRect from{p.source.x0 + to.x - x, p.source.y0 + to.y - y, to.w, to.h};
-        blit({texture.pixels().data(), texture.width() * 4, false, [&] { return plainSurface(texture); }},
+        blit({texture.pixels().data(), texture.width() * 4, false,
+              ownsBlending(target) ? nullptr : plainSurface(texture)},
              from, target, to, alpha, blend);
         return;
     }
@@ -175,7 +176,7 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
                              .opaque;
     }
     Picture& picture = *kept.picture;
-    blit({picture.pixels.data(), picture.pitch(), picture.opaque, [&] { return picture.surface.get(); }},
+    blit({picture.pixels.data(), picture.pitch(), picture.opaque, picture.surface.get()},
          {0, 0, window.w, window.h}, target, window, alpha, blend);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -88,12 +87,13 @@ private:
         SurfacePtr surface;
     };
 
-    // Pixels to blend from, and an SDL surface over them for targets of another format.
+    // Pixels to blend from, and an SDL surface over them for targets of another format
+    // (null where our own loops blend).
     struct Source {
         const uint8_t* pixels;
         int pitch;
         bool opaque;
-        std::function<SDL_Surface*()> surface;
+        SDL_Surface* surface;
     };
     static bool ownsBlending(const SDL_Surface* target);
     SDL_Surface* plainSurface(const Texture& texture);

@@ -31,9 +31,9 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
-#include "host/desktop/Autoplay.h"
-#include "host/desktop/GameControls.h"
-#include "host/desktop/Session.h"
+#include "host/autoplay/Autoplay.h"
+#include "host/session/GameControls.h"
+#include "host/session/Session.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "host/desktop/Script.h"
+#include "host/headless/Script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::bytesOf(data, size);

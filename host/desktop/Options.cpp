@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "host/desktop/Numbers.h"
+#include "host/headless/Numbers.h"
 
 namespace host {
 namespace {

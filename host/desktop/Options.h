@@ -7,17 +7,9 @@
 #include <vector>
 
 #include "engine/Stage.h"
+#include "host/session/StartScene.h"
 
 namespace host {
-
-// The scene a run starts at. Demo is the engine's own showcase, not part of the game.
-enum class StartScene { Logo, Title, Intro, GamePlay, Demo };
-
-struct PixelSize {
-    int width = 0;
-    int height = 0;
-    bool operator==(const PixelSize&) const = default;
-};
 
 // The command line, validated. Paths are kept as given (relative to the working folder).
 struct Options {

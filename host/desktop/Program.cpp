@@ -7,12 +7,12 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
-#include "host/desktop/Autoplay.h"
+#include "host/autoplay/Autoplay.h"
 #include "host/desktop/Folders.h"
-#include "host/desktop/HeadlessRunner.h"
+#include "host/headless/HeadlessRunner.h"
 #include "host/desktop/Options.h"
-#include "host/desktop/Script.h"
-#include "host/desktop/Session.h"
+#include "host/headless/Script.h"
+#include "host/session/Session.h"
 #include "host/desktop/WindowRunner.h"
 
 namespace host {

@@ -7,9 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
-#include "host/desktop/GameControls.h"
-#include "host/desktop/Letterbox.h"
-#include "host/desktop/SdlKeys.h"
+#include "host/window/WindowInput.h"
 
 namespace host {
 namespace {
@@ -24,78 +22,6 @@ struct SdlVideo {
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-
-// Turns window events into the stage's input and the phone's lifecycle.
-class WindowInput {
-public:
-    WindowInput(SDL_Window* window, Session& session) : _window(window), _session(session) {}
-
-    bool closed() const { return _closed; }
-
-    void handle(const SDL_Event& e) {
-        engine::Stage& stage = _session.stage();
-        switch (e.type) {
-            case SDL_QUIT:
-                _closed = true;
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _session.enterBackground();
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) _session.enterForeground();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button != SDL_BUTTON_LEFT || _touching) break;
-                if (const auto p = letterbox().toDesign(pixel(e.button.x, e.button.y))) {
-                    _touching = true;
-                    stage.touchBegan(*p);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (_touching) stage.touchMoved(letterbox().toDesignClamped(pixel(e.motion.x, e.motion.y)));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button != SDL_BUTTON_LEFT || !_touching) break;
-                _touching = false;
-                stage.touchEnded(letterbox().toDesignClamped(pixel(e.button.x, e.button.y)));
-                break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (const auto key = keyFromSdl(e.key.keysym.sym)) {
-                    stage.keyPressed(*key);
-                    shortcut(*key);
-                }
-                break;
-            case SDL_KEYUP:
-                if (const auto key = keyFromSdl(e.key.keysym.sym)) stage.keyReleased(*key);
-                break;
-            default:
-                break;
-        }
-    }
-
-private:
-    // A play shortcut is the tap it stands for, made while the mouse is up.
-    void shortcut(engine::KeyCode key) {
-        if (_touching) return;
-        engine::Stage& stage = _session.stage();
-        if (const auto at = controls::shortcutTap(stage, key)) {
-            stage.touchBegan(*at);
-            stage.touchEnded(*at);
-        }
-    }
-
-    static engine::Vec2 pixel(int x, int y) { return {float(x), float(y)}; }
-
-    Letterbox letterbox() const {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(_window, &w, &h);
-        return Letterbox::fit({float(w), float(h)}, _session.stage().getVisibleSize());
-    }
-
-    SDL_Window* _window;
-    Session& _session;
-    bool _touching = false;
-    bool _closed = false;
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "host/desktop/Options.h"
-#include "host/desktop/Session.h"
+#include "host/session/Session.h"
 
 namespace host {
 

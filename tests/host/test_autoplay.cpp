@@ -14,10 +14,10 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
-#include "host/desktop/GameControls.h"
-#include "host/desktop/HeadlessRunner.h"
-#include "host/desktop/PlayPolicy.h"
-#include "host/desktop/Session.h"
+#include "host/session/GameControls.h"
+#include "host/headless/HeadlessRunner.h"
+#include "host/autoplay/PlayPolicy.h"
+#include "host/session/Session.h"
 #include "tests/host/HostTestSupport.h"
 
 using host::PlayMove;

@@ -8,8 +8,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Listeners.h"
 #include "engine/scene/Scene.h"
-#include "host/desktop/HeadlessRunner.h"
-#include "host/desktop/Session.h"
+#include "host/headless/HeadlessRunner.h"
+#include "host/session/Session.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {

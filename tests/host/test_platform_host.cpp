@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/desktop/DesktopPlatformHost.h"
+#include "host/session/DesktopPlatformHost.h"
 #include "tests/host/HostTestSupport.h"
 
 using host::DesktopPlatformHost;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/desktop/Script.h"
+#include "host/headless/Script.h"
 
 namespace cmd = host::command;
 using host::parseScript;

@@ -1,4 +1,4 @@
-#include "host/desktop/SdlKeys.h"
+#include "host/window/SdlKeys.h"
 
 #include <SDL2/SDL_keycode.h>
 

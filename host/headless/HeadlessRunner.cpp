@@ -1,4 +1,4 @@
-#include "host/desktop/HeadlessRunner.h"
+#include "host/headless/HeadlessRunner.h"
 
 #include <cmath>
 
@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Scene.h"
-#include "host/desktop/Dump.h"
-#include "host/desktop/NodeFinder.h"
-#include "host/desktop/Session.h"
+#include "host/headless/Dump.h"
+#include "host/headless/NodeFinder.h"
+#include "host/session/Session.h"
 
 namespace host {
 namespace {

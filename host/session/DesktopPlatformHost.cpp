@@ -1,4 +1,4 @@
-#include "host/desktop/DesktopPlatformHost.h"
+#include "host/session/DesktopPlatformHost.h"
 
 #include <SDL2/SDL.h>
 

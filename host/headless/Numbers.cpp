@@ -1,4 +1,4 @@
-#include "host/desktop/Numbers.h"
+#include "host/headless/Numbers.h"
 
 #include <charconv>
 #include <cmath>

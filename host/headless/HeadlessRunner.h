@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/ScreenCapture.h"
-#include "host/desktop/Script.h"
+#include "host/headless/ScreenCapture.h"
+#include "host/headless/Script.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/Session.h"
+#include "host/session/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
-#include "host/desktop/DemoScene.h"
-#include "host/desktop/TeeAudio.h"
+#include "examples/demo/DemoScene.h"
+#include "host/session/TeeAudio.h"
 
 namespace host {
 namespace {

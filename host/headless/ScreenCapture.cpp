@@ -1,4 +1,4 @@
-#include "host/desktop/ScreenCapture.h"
+#include "host/headless/ScreenCapture.h"
 
 #include "engine/Stage.h"
 #include "engine/base/Log.h"

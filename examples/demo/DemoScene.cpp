@@ -1,4 +1,4 @@
-#include "host/desktop/DemoScene.h"
+#include "examples/demo/DemoScene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/desktop/Dump.h"
+#include "host/headless/Dump.h"
 
 #include <cmath>
 

@@ -7,9 +7,9 @@
 #include "engine/Stage.h"
 #include "engine/audio/RecordingAudio.h"
 #include "game/app/AppDelegate.h"
-#include "host/desktop/DesktopPlatformHost.h"
-#include "host/desktop/Options.h"
-#include "host/desktop/ScriptHooks.h"
+#include "host/session/DesktopPlatformHost.h"
+#include "host/session/ScriptHooks.h"
+#include "host/session/StartScene.h"
 
 namespace host {
 

@@ -1,4 +1,4 @@
-#include "host/desktop/PlayPolicy.h"
+#include "host/autoplay/PlayPolicy.h"
 
 #include <algorithm>
 

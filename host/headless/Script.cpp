@@ -1,11 +1,11 @@
-#include "host/desktop/Script.h"
+#include "host/headless/Script.h"
 
 #include <cctype>
 #include <functional>
 #include <limits>
 #include <map>
 
-#include "host/desktop/Numbers.h"
+#include "host/headless/Numbers.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
-#include "host/desktop/PlayPolicy.h"
+#include "host/autoplay/PlayPolicy.h"
 
 namespace engine {
 class Stage;

@@ -1,4 +1,4 @@
-#include "host/desktop/NodeFinder.h"
+#include "host/headless/NodeFinder.h"
 
 #include "engine/scene/Node.h"
 

@@ -1,4 +1,4 @@
-#include "host/desktop/GameControls.h"
+#include "host/session/GameControls.h"
 
 #include "engine/Stage.h"
 #include "engine/scene/ProgressBar.h"
@@ -9,7 +9,7 @@
 #include "game/hud/UILayer.h"
 #include "game/intro/IntroScene.h"
 #include "game/screens/TitleScene.h"
-#include "host/desktop/NodeFinder.h"
+#include "host/headless/NodeFinder.h"
 
 namespace host::controls {
 namespace {

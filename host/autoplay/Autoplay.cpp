@@ -1,4 +1,4 @@
-#include "host/desktop/Autoplay.h"
+#include "host/autoplay/Autoplay.h"
 
 #include <fstream>
 #include <sstream>
@@ -9,9 +9,9 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
-#include "host/desktop/GameControls.h"
-#include "host/desktop/HeadlessRunner.h"
-#include "host/desktop/Session.h"
+#include "host/session/GameControls.h"
+#include "host/headless/HeadlessRunner.h"
+#include "host/session/Session.h"
 
 namespace host {
 namespace {

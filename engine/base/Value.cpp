@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/base/RealText.h"
+
 namespace engine {
 
 namespace {
@@ -39,9 +41,7 @@ int clampToInt(int64_t v) {
 }
 
 std::string doubleToString(double d) {
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, res.ptr);
+    return realToText(d);
 }
 
 }  // namespace

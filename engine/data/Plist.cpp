@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 #include "engine/data/PlistGuard.h"
 
 namespace engine {
@@ -170,7 +171,7 @@ plist_t toNode(const Value& v, int depth) {
 // ---- "{x, y}" strings
 
 class Scanner {
-  public:
+public:
     explicit Scanner(std::string_view text) : _text(text) {}
 
     void skipSpace() {
@@ -190,8 +191,8 @@ class Scanner {
         float value = 0;
         const char* first = _text.data() + _pos;
         const char* last = _text.data() + _text.size();
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+        const char* end = textToReal(first, last, value);
+        if (!end || !std::isfinite(value)) return std::nullopt;
         _pos += static_cast<size_t>(end - first);
         return value;
     }
@@ -200,7 +201,7 @@ class Scanner {
         return _pos == _text.size();
     }
 
-  private:
+private:
     std::string_view _text;
     size_t _pos = 0;
 };
@@ -252,7 +253,7 @@ Value readPlistFile(const std::filesystem::path& file) {
         logError(format("plist: cannot read %s", file.c_str()));
         return {};
     }
-    return readPlistData(bytes.view(), file.string());
+    return readPlistData(bytes.str(), file.string());
 }
 
 std::string toPlistXml(const Value& root) {

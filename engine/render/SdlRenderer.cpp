@@ -436,13 +436,23 @@ unsigned SdlRenderer::quadsThisFrame() const {
 std::vector<uint8_t> SdlRenderer::readPixels(int& width, int& height) const {
     Impl& m = *_impl;
     width = height = 0;
-    if (!m.surface) {
-        logOnce(LogLevel::Error, "readPixels works on offscreen renderers only");
-        return {};
-    }
     m.clearNow();
     m.flush();
     SDL_RenderFlush(m.renderer);
+    if (!m.surface) {
+        // A window: what has been drawn so far, read back from the device.
+        if (SDL_GetRendererOutputSize(m.renderer, &width, &height) != 0 || width <= 0 || height <= 0) {
+            width = height = 0;
+            return {};
+        }
+        std::vector<uint8_t> out(size_t(width) * size_t(height) * 4);
+        if (SDL_RenderReadPixels(m.renderer, nullptr, kPixelFormat, out.data(), width * 4) != 0) {
+            logOnce(LogLevel::Error, format("Cannot read the window's pixels: %s", SDL_GetError()));
+            width = height = 0;
+            return {};
+        }
+        return out;
+    }
     width = m.surface->w;
     height = m.surface->h;
     const size_t row = size_t(width) * 4;

@@ -27,7 +27,8 @@ public:
     void popClip() override;
     unsigned quadsThisFrame() const override;
 
-    // Offscreen only: the last frame's pixels (RGBA8, top row first) and a PNG of them.
+    // The pixels drawn so far (RGBA8, top row first) and a PNG of them: the last frame offscreen;
+    // on a window, what this frame has drawn before endFrame() shows it.
     std::vector<uint8_t> readPixels(int& width, int& height) const;
     bool savePng(const std::filesystem::path& file) const;
 

@@ -54,10 +54,10 @@ size_t SoftwareBlitter::KeyHash::operator()(const Key& k) const {
         return size_t(u);
     };
     mix(k.version);
-    mix(size_t(uint32_t(k.source.x0)) << 32 | size_t(uint32_t(k.source.y0)));
-    mix(size_t(uint32_t(k.source.x1)) << 32 | size_t(uint32_t(k.source.y1)));
+    for (int v : {k.source.x0, k.source.y0, k.source.x1, k.source.y1}) mix(size_t(uint32_t(v)));
     for (float f : {k.origin.x, k.origin.y, k.alongX.x, k.alongX.y, k.alongY.x, k.alongY.y}) mix(bits(f));
-    mix(size_t(uint32_t(k.w)) << 32 | size_t(uint32_t(k.h)));
+    mix(size_t(uint32_t(k.w)));
+    mix(size_t(uint32_t(k.h)));
     mix(size_t(k.tint.r) | size_t(k.tint.g) << 8 | size_t(k.tint.b) << 16 | size_t(k.tint.a) << 24);
     return h;
 }

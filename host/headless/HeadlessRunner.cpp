@@ -17,6 +17,8 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 int64_t framesFor(double seconds) {
     return std::llround(seconds / HeadlessRunner::kFrameSeconds);
@@ -55,18 +57,24 @@ void HeadlessRunner::runFor(int64_t frames) {
 
 bool HeadlessRunner::screenshot(const std::filesystem::path& file) {
     makeParentFolder(file);
+    if (_screenshotTaker) return _screenshotTaker(file);
     return _capture.save(_session.stage(), file);
 }
 
-bool HeadlessRunner::dump(const std::filesystem::path& file) {
+nlohmann::json HeadlessRunner::dumpJson() {
     std::vector<engine::RecordingAudio::Call> sounds;
     if (const auto* log = _session.soundLog()) {
         const auto& calls = log->calls();
         if (_soundsDumped < calls.size()) sounds.assign(calls.begin() + long(_soundsDumped), calls.end());
         _soundsDumped = calls.size();
     }
+    return makeDump(_session.stage(), sounds);
+}
+
+bool HeadlessRunner::dump(const std::filesystem::path& file) {
+    nlohmann::json json = dumpJson();
     makeParentFolder(file);
-    return writeJson(file, makeDump(_session.stage(), sounds));
+    return writeJson(file, json);
 }
 
 void HeadlessRunner::forgetSounds() {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/headless/ScreenCapture.h"
 #include "host/headless/Script.h"
@@ -36,6 +39,12 @@ public:
 
     bool screenshot(const std::filesystem::path& file);
     bool dump(const std::filesystem::path& file);
+    // The state a dump writes; its sounds are those since the previous dump.
+    nlohmann::json dumpJson();
+    // Screenshots come from this instead of the offscreen software renderer (the browser reads
+    // its own canvas back).
+    using ScreenshotTaker = std::function<bool(const std::filesystem::path& file)>;
+    void setScreenshotTaker(ScreenshotTaker taker) { _screenshotTaker = std::move(taker); }
     // Drops the sound log kept for dumps, so that a long run does not keep every sound; the
     // next dump reports the sounds from here on.
     void forgetSounds();
@@ -53,6 +62,7 @@ private:
     bool _stopped = false;
     size_t _soundsDumped = 0;
     ScreenCapture _capture;
+    ScreenshotTaker _screenshotTaker;
 };
 
 }  // namespace host

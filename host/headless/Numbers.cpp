@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/RealText.h"
+
 namespace host {
 namespace {
 
@@ -31,8 +33,8 @@ std::optional<double> parseReal(std::string_view text) {
     if (!digits || digits->empty()) return std::nullopt;
     double value = 0;
     const char* end = digits->data() + digits->size();
-    const auto [stop, ec] = std::from_chars(digits->data(), end, value, std::chars_format::general);
-    if (ec != std::errc{} || stop != end || !std::isfinite(value)) return std::nullopt;
+    const char* stop = engine::textToReal(digits->data(), end, value);
+    if (stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

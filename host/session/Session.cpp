@@ -83,7 +83,8 @@ Session::Session(const Setup& setup) : _setup(setup) {
             engine::logInfo("Headless run: not opening " + url);
             return true;
         };
-    _platform = std::make_shared<DesktopPlatformHost>(setup.dataDir, std::move(services));
+    _platform = setup.makePlatform ? setup.makePlatform(setup.dataDir, std::move(services))
+                                   : std::make_shared<DesktopPlatformHost>(setup.dataDir, std::move(services));
     PlatformBridge::installHost(_platform);
     _hooks.set("gauge", setSpecialGauge);
 }

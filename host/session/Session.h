@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,10 @@ public:
         StartScene start = StartScene::Logo;
         int character = -1;
         bool openBrowser = false;  // false: web addresses are logged, not opened
+        // Makes the phone's services; empty: the desktop's own.
+        std::function<std::shared_ptr<DesktopPlatformHost>(const std::filesystem::path& dataDir,
+                                                           DesktopPlatformHost::Services services)>
+            makePlatform;
     };
 
     explicit Session(const Setup& setup);

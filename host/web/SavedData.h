@@ -26,6 +26,8 @@ public:
     void writeBackIfChanged();
     // Called by the page when a write-back ends.
     void writeBackEnded(bool ok);
+    // A write-back runs, or the folder changed since the last one.
+    bool pending() const { return _writing || read() != _written; }
 
 private:
     using Signature = std::map<std::string, std::string>;  // file name -> inode, size, time

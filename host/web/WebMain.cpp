@@ -52,6 +52,10 @@ EMSCRIPTEN_KEEPALIVE void valcrest_write_back_ended(int ok) {
     if (game) game->savedData().writeBackEnded(ok != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE int valcrest_saving() {
+    return game && game->savedData().pending() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void valcrest_set_hidden(int hidden) {
     if (game) game->setHidden(hidden != 0);
 }

@@ -130,6 +130,11 @@
           }),
       );
     },
+    // Resolves once the saved game in the browser's storage holds every save made so far.
+    async saved() {
+      await ready;
+      while (window.Module._valcrest_saving()) await new Promise((r) => setTimeout(r, 20));
+    },
     // Frame intervals (ms) measured by the game since the last call.
     frameIntervals() {
       return JSON.parse(window.Module.UTF8ToString(window.Module._valcrest_frame_intervals()));

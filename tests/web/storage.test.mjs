@@ -1,0 +1,65 @@
+// The saved game in the browser's storage: a reload in the middle of a save leaves the old or
+// the new values, never a damaged store; a second tab of the same saved game refuses to play.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { dump, launchBrowser, openGame, runScript, savedGameName, startServer } from "./support.mjs";
+
+let server, url, browser;
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const folderFiles = (page, data) => page.evaluate((d) => window.Module.FS.readdir(`/saves/${d}`), data);
+
+test("a reload in the middle of a save keeps the old or the new store, whole", async () => {
+  const context = await browser.newContext();
+  const data = savedGameName("reload");
+  const { page, messages } = await openGame(context, url, { data, hold: "1" });
+  assert.equal((await runScript(page, "set GameCoin int 1000\nset Best_Score int 1000")).status, 0);
+  await page.evaluate(() => window.valcrest.saved());
+
+  let value = 1000;
+  const outcomes = { old: 0, new: 0 };
+  for (let i = 1; i <= 24; ++i) {
+    const next = value + 1;
+    // Two keys in two saves: a store holding one new and one old value would be a torn write.
+    page.evaluate((n) => window.valcrest.script(`set GameCoin int ${n}\nset Best_Score int ${n}`), next).catch(() => {});
+    await page.waitForTimeout((i % 6) * 8);
+    await page.reload();
+    await page.evaluate(() => window.valcrest.ready);
+    const store = (await dump(page)).store;
+    assert.ok([value, next].includes(store.GameCoin), `reload ${i}: coins ${store.GameCoin}, expected ${value} or ${next}`);
+    assert.ok(store.Best_Score >= store.GameCoin, `reload ${i}: best ${store.Best_Score} older than coins`);
+    const files = await folderFiles(page, data);
+    assert.ok(!files.some((f) => f.includes("corrupt")), `reload ${i}: ${files}`);
+    outcomes[store.GameCoin === next ? "new" : "old"] += 1;
+    value = store.GameCoin;
+  }
+  console.log(`reloads that kept the old values: ${outcomes.old}, the new: ${outcomes.new}`);
+  assert.ok(outcomes.old > 0 && outcomes.new > 0, "the reloads landed both before and after saves");
+  assert.deepEqual(messages, []);
+  await context.close();
+});
+
+test("a second tab of the same saved game refuses to play; another saved game plays", async () => {
+  const context = await browser.newContext();
+  const data = savedGameName("tabs");
+  const first = await openGame(context, url, { data });
+  const second = await context.newPage();
+  await second.goto(`${url}?data=${data}`);
+  await second.locator("#failure").waitFor({ state: "visible" });
+  assert.match(await second.locator("#failure-text").textContent(), /already open in another tab/);
+  const other = await openGame(context, url, { data: savedGameName("tabs-other") });
+  assert.equal((await dump(other.page)).scene, "LogoScene");
+  // The first tab plays on.
+  const before = (await dump(first.page)).frame;
+  await first.page.waitForTimeout(300);
+  assert.ok((await dump(first.page)).frame > before);
+  await context.close();
+});

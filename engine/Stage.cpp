@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "engine/action/ActionManager.h"
@@ -45,6 +46,7 @@ struct InputEvent {
     InputKind kind;
     Vec2 location;
     KeyCode key = KeyCode::Unknown;
+    int finger = 0;
 };
 
 }  // namespace
@@ -69,7 +71,7 @@ struct Stage::Services {
     EventDispatcher events;
 
     std::vector<InputEvent> input;
-    std::optional<Touch> touch;  // the finger that is down, if any
+    std::map<int, Touch> touches;  // the fingers that are down, by finger
     int nextTouchId = 1;
 };
 
@@ -169,27 +171,28 @@ void Stage::deliverInput() {
     _s->input.clear();
     EventDispatcher& dispatcher = _s->events;
     for (const InputEvent& e : events) {
-        auto& touch = _s->touch;
+        auto& touches = _s->touches;
+        const auto down = touches.find(e.finger);
         switch (e.kind) {
             case InputKind::TouchBegan:
-                if (touch) {
-                    // One finger at a time: a new one cancels the old.
-                    Touch old = *touch;
-                    touch.reset();
+                if (down != touches.end()) {
+                    // The same finger again: its old touch was never lifted.
+                    Touch old = down->second;
+                    touches.erase(down);
                     dispatcher.dispatchTouchCancelled(old);
                 }
-                touch.emplace(_s->nextTouchId++, e.location);
-                dispatcher.dispatchTouchBegan(*touch);
+                dispatcher.dispatchTouchBegan(
+                    touches.insert_or_assign(e.finger, Touch(_s->nextTouchId++, e.location)).first->second);
                 break;
             case InputKind::TouchMoved:
-                if (!touch) break;
-                touch->moveTo(e.location);
-                dispatcher.dispatchTouchMoved(*touch);
+                if (down == touches.end()) break;
+                down->second.moveTo(e.location);
+                dispatcher.dispatchTouchMoved(down->second);
                 break;
             case InputKind::TouchEnded: {
-                if (!touch) break;
-                Touch ended = *touch;
-                touch.reset();
+                if (down == touches.end()) break;
+                Touch ended = down->second;
+                touches.erase(down);
                 ended.moveTo(e.location);
                 dispatcher.dispatchTouchEnded(ended);
                 break;
@@ -219,14 +222,14 @@ Vec2 Stage::screenToDesign(Vec2 pixelTopLeft) const {
 
 // ---- input
 
-void Stage::touchBegan(Vec2 design) {
-    _s->input.push_back({InputKind::TouchBegan, design});
+void Stage::touchBegan(Vec2 design, int finger) {
+    _s->input.push_back({InputKind::TouchBegan, design, KeyCode::Unknown, finger});
 }
-void Stage::touchMoved(Vec2 design) {
-    _s->input.push_back({InputKind::TouchMoved, design});
+void Stage::touchMoved(Vec2 design, int finger) {
+    _s->input.push_back({InputKind::TouchMoved, design, KeyCode::Unknown, finger});
 }
-void Stage::touchEnded(Vec2 design) {
-    _s->input.push_back({InputKind::TouchEnded, design});
+void Stage::touchEnded(Vec2 design, int finger) {
+    _s->input.push_back({InputKind::TouchEnded, design, KeyCode::Unknown, finger});
 }
 void Stage::keyPressed(KeyCode key) {
     _s->input.push_back({InputKind::KeyPressed, {}, key});

@@ -90,9 +90,11 @@ public:
     void setLanguage(Language l) { _language = l; }
 
     // ---- input, queued and delivered in the next step
-    void touchBegan(Vec2 design);
-    void touchMoved(Vec2 design);
-    void touchEnded(Vec2 design);
+    // Each finger is its own touch; `finger` tells them apart (the mouse is finger 0). A finger
+    // that goes down again before it was lifted cancels its old touch.
+    void touchBegan(Vec2 design, int finger = 0);
+    void touchMoved(Vec2 design, int finger = 0);
+    void touchEnded(Vec2 design, int finger = 0);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 

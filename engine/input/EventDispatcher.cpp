@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct EventDispatcher::Impl {
     uint64_t nextSerial = 1;
     int dispatching = 0;
     bool dirty = false;
-    std::vector<uint64_t> claims;  // listeners that claimed the current touch, in claim order
+    std::map<int, std::vector<uint64_t>> claims;  // by touch: the listeners that claimed it, in order
 
     void add(Ref<EventListener> listener, Node* node, int priority) {
         for (const auto& e : entries) {
@@ -116,8 +117,10 @@ struct EventDispatcher::Impl {
 
     // Delivers a move, end or cancel to the listeners that claimed the touch.
     void toClaimers(Touch& touch, std::function<void(Touch&)> EventListenerTouch::*handler, bool finished) {
-        const std::vector<uint64_t> claimers = claims;
-        if (finished) claims.clear();
+        const auto claimed = claims.find(touch.getId());
+        if (claimed == claims.end()) return;
+        const std::vector<uint64_t> claimers = claimed->second;
+        if (finished) claims.erase(claimed);
         ++dispatching;
         for (uint64_t serial : claimers) {
             Entry* e = find(serial);
@@ -187,7 +190,7 @@ void EventDispatcher::removeAllListeners() {
 
 void EventDispatcher::dispatchTouchBegan(Touch& touch) {
     Impl& m = *_impl;
-    m.claims.clear();
+    std::vector<uint64_t> claimers;
     const std::vector<Entry*> order = m.ordered(true);
     ++m.dispatching;
     for (Entry* e : order) {
@@ -197,9 +200,10 @@ void EventDispatcher::dispatchTouchBegan(Touch& touch) {
         if (!fn) continue;
         const Ref<Node> keep = e->node ? e->node->weak_from_this().lock() : nullptr;
         if (!fn(touch) || !e->alive) continue;
-        m.claims.push_back(e->serial);
+        claimers.push_back(e->serial);
         if (e->touch->isSwallowTouches()) break;
     }
+    if (!claimers.empty()) m.claims[touch.getId()] = std::move(claimers);
     --m.dispatching;
     m.compact();
 }

@@ -20,8 +20,9 @@ private:
     bool _enabled = true;
 };
 
-// One touch at a time. A listener that returns true from onTouchBegan claims the touch
-// and gets its moves and end; with swallowing on, a claimed touch goes no further.
+// One touch at a time: each finger's touch is offered on its own. A listener that returns
+// true from onTouchBegan claims that touch and gets its moves and end; with swallowing on, a
+// claimed touch goes no further. A listener may hold several fingers' touches at once.
 class EventListenerTouch : public EventListener {
 public:
     static Ref<EventListenerTouch> create() { return make<EventListenerTouch>(); }

@@ -65,7 +65,7 @@ Ref<ScrollView> ScrollView::create(Size viewSize, const Ref<Node>& content) {
 ScrollView::ScrollView() : _listener(EventListenerTouch::create()) {
     _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [this](Touch& touch) {
-        if (!_touchEnabled || !_container || !visibleWithAncestors()) return false;
+        if (_heldTouch != 0 || !_touchEnabled || !_container || !visibleWithAncestors()) return false;
         const Rect window = nodeToWorldTransform().apply(Rect{0, 0, _viewSize.width, _viewSize.height});
         if (!window.containsPoint(touch.getLocation())) return false;
         // The finger catches the content.
@@ -73,6 +73,7 @@ ScrollView::ScrollView() : _listener(EventListenerTouch::create()) {
         _gliding = _bouncing = _dragging = false;
         _velocity = _movedThisStep = {};
         _lastTouch = convertToNodeSpace(touch.getLocation());
+        _heldTouch = touch.getId();
         return true;
     };
     _listener->onTouchMoved = [this](Touch& touch) {
@@ -88,6 +89,7 @@ ScrollView::ScrollView() : _listener(EventListenerTouch::create()) {
         moveContent(getContentOffset() + delta);
     };
     _listener->onTouchEnded = [this](Touch&) {
+        _heldTouch = 0;
         if (!_dragging) return;
         _dragging = false;
         if (!_touchEnabled || !_scrollEnabled) return;
@@ -251,6 +253,7 @@ void ScrollView::onExit() {
     if (Stage* stage = Stage::currentOrNull()) stage->events().removeListener(_listener.get());
     unscheduleUpdate();
     _dragging = false;
+    _heldTouch = 0;  // its end will not reach a removed listener
     Node::onExit();
 }
 

@@ -78,6 +78,7 @@ private:
     bool _touchEnabled = true, _scrollEnabled = true, _bounceable = true, _clipping = true;
     bool _dragging = false, _gliding = false, _bouncing = false;
     Vec2 _lastTouch, _velocity;  // the glide's speed, points per step
+    int _heldTouch = 0;          // the finger on the content (one at a time); 0 when none
     Vec2 _movedThisStep;         // by the finger since the last step
     Vec2 _bounceFrom, _bounceTo;
     float _bounceElapsed = 0;

@@ -12,13 +12,14 @@ Menu::Menu() : _listener(EventListenerTouch::create()) {
     setCascadeColorEnabled(true);
     _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [this](Touch& touch) {
-        if (!_enabled || !isVisible()) return false;
+        if (_heldTouch != 0 || !_enabled || !isVisible()) return false;
         for (const Node* p = getParent(); p; p = p->getParent()) {
             if (!p->isVisible()) return false;
         }
         _selected = itemForTouch(touch.getLocation());
         if (!_selected) return false;
         _selected->selected();
+        _heldTouch = touch.getId();
         return true;
     };
     _listener->onTouchMoved = [this](Touch& touch) {
@@ -30,6 +31,7 @@ Menu::Menu() : _listener(EventListenerTouch::create()) {
         if (_selected) _selected->selected();
     };
     _listener->onTouchEnded = [this](Touch& touch) {
+        _heldTouch = 0;
         Button* held = isItem(_selected) ? _selected : nullptr;
         _selected = nullptr;
         if (!held) return;
@@ -37,6 +39,7 @@ Menu::Menu() : _listener(EventListenerTouch::create()) {
         if (_enabled && itemForTouch(touch.getLocation()) == held) held->activate();
     };
     _listener->onTouchCancelled = [this](Touch&) {
+        _heldTouch = 0;
         if (isItem(_selected)) _selected->unselected();
         _selected = nullptr;
     };
@@ -76,6 +79,7 @@ void Menu::onExit() {
     if (Stage* stage = Stage::currentOrNull()) stage->events().removeListener(_listener.get());
     if (isItem(_selected)) _selected->unselected();
     _selected = nullptr;
+    _heldTouch = 0;  // its end will not reach a removed listener
     Layer::onExit();
 }
 

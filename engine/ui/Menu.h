@@ -37,6 +37,7 @@ private:
 
     bool _enabled = true;
     Button* _selected = nullptr;
+    int _heldTouch = 0;  // the touch pressing an item (one at a time); 0 when none
     Ref<EventListenerTouch> _listener;
 };
 

@@ -91,8 +91,8 @@ std::unique_ptr<WebGame> WebGame::create(const WebOptions& options, std::string&
         error = std::string("SDL could not start: ") + SDL_GetError();
         return nullptr;
     }
-    // Touches arrive as SDL's mouse emulation, the finger of the desktop window.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // Each finger arrives as its own touch; SDL's mouse copies of them would only be ignored.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_Window* window = SDL_CreateWindow("Valcrest", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                           options.screen.width, options.screen.height, 0);
     if (!window) {

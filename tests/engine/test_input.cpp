@@ -153,6 +153,33 @@ TEST_F(InputTest, NewTouchCancelsAnUnfinishedOne) {
     EXPECT_EQ(log, (std::vector<std::string>{"l began", "l cancelled", "l began", "l ended"}));
 }
 
+TEST_F(InputTest, EachFingerIsItsOwnTouchWithItsOwnClaims) {
+    std::vector<std::string> calls;
+    auto l = EventListenerTouch::create();
+    // Claims touches that begin on the left only, and notes which touch each call is about.
+    l->onTouchBegan = [&](Touch& t) {
+        calls.push_back("began " + std::to_string(int(t.getLocation().x)));
+        return t.getLocation().x < 100;
+    };
+    l->onTouchMoved = [&](Touch& t) { calls.push_back("moved " + std::to_string(int(t.getLocation().x))); };
+    l->onTouchEnded = [&](Touch& t) { calls.push_back("ended " + std::to_string(int(t.getLocation().x))); };
+    l->onTouchCancelled = [&](Touch& t) { calls.push_back("cancelled " + std::to_string(int(t.getLocation().x))); };
+    events.addListenerWithFixedPriority(l, 1);
+
+    stage.touchBegan({10, 1}, 1);
+    stage.touchBegan({20, 1}, 2);
+    stage.touchBegan({500, 1}, 3);  // not claimed: its moves and end go nowhere
+    stage.touchMoved({30, 1}, 2);
+    stage.touchMoved({510, 1}, 3);
+    stage.touchEnded({40, 1}, 1);
+    stage.touchEnded({520, 1}, 3);
+    stage.touchBegan({50, 1}, 2);  // finger 2 again without lifting: its old touch is cancelled
+    stage.touchEnded({60, 1}, 2);
+    frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"began 10", "began 20", "began 500", "moved 30", "ended 40",
+                                               "cancelled 30", "began 50", "ended 60"}));
+}
+
 TEST_F(InputTest, KeyReleasesReachKeyListenersOfTheRunningScene) {
     std::vector<KeyCode> heard;
     auto keys = EventListenerKeyboard::create();

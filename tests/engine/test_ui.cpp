@@ -110,6 +110,23 @@ TEST_F(MenuTest, FrontMostItemWins) {
     EXPECT_EQ(activations, 0);
 }
 
+TEST_F(MenuTest, ASecondFingerCannotTakeOverAHeldItem) {
+    stage.touchBegan({200, 300}, 1);
+    stage.touchBegan({210, 300}, 2);  // goes past the menu, which holds the first finger
+    stage.touchEnded({210, 300}, 2);
+    frames(1);
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(activations, 0);
+    EXPECT_EQ(reachedBehind, 1);
+    stage.touchEnded({200, 300}, 1);
+    frames(1);
+    EXPECT_EQ(activations, 1);
+    stage.touchBegan({200, 300}, 2);  // free again
+    stage.touchEnded({200, 300}, 2);
+    frames(1);
+    EXPECT_EQ(activations, 2);
+}
+
 TEST_F(MenuTest, OpacityCascadesThroughMenuAndButtonToPicturesAndCaptions) {
     auto caption = Node::create();
     item->addChild(caption);

@@ -84,6 +84,39 @@ TEST_F(Firing, ABulletLeavesAfterTheBulletDelayAndFliesUpTheShaft) {
     EXPECT_TRUE(h.findAll([&](engine::Node* n) { return n == flying; }).empty());
 }
 
+TEST_F(Firing, TwoThumbsInOneFrameReloadOnceAndFireOnce) {
+    play();
+    ASSERT_TRUE(runUntil([&] { return standing(); }));
+    const int loaded = game().nowBulletNumber();
+    // The left thumb and the right thumb land in the same frame, as two fingers.
+    h.stage().touchBegan({w() * 0.25f, 600}, 1);
+    h.stage().touchBegan({w() * 0.75f, 600}, 2);
+    runFor(kFrame);
+    h.stage().touchEnded({w() * 0.25f, 600}, 1);
+    h.stage().touchEnded({w() * 0.75f, 600}, 2);
+    ASSERT_TRUE(runUntil([&] { return !game().bullets().empty(); }, 2));
+    EXPECT_EQ(h.sounds("Sound_CapsuleChange.wav").size(), 1u);
+    EXPECT_EQ(h.sounds("Sound_Shoot.wav").size(), 1u);
+    EXPECT_NE(game().nowBulletNumber(), loaded);
+    // The shot leaves with the colour loaded by then.
+    EXPECT_EQ(game().bullets().front()->getTag(), game().nowBulletNumber());
+}
+
+TEST_F(Firing, AFingerSlidingFromFireToReloadFiresOnceAndNeverReloads) {
+    play();
+    ASSERT_TRUE(runUntil([&] { return standing(); }));
+    h.stage().touchBegan({w() * 0.75f, 600}, 1);
+    runFor(kFrame);
+    for (float x : {0.6f, 0.45f, 0.2f}) {
+        h.stage().touchMoved({w() * x, 600}, 1);
+        runFor(kFrame);
+    }
+    h.stage().touchEnded({w() * 0.2f, 600}, 1);
+    runFor(1);
+    EXPECT_EQ(h.sounds("Sound_Shoot.wav").size(), 1u);
+    EXPECT_TRUE(h.sounds("Sound_CapsuleChange.wav").empty());
+}
+
 TEST_F(Firing, TheColourIsReadWhenTheBulletIsMadeNotAtTheTouch) {
     play();
     // The HUD's latest report is what the shot loads, whenever the touch came.

@@ -21,6 +21,7 @@ constexpr size_t kSoundsKept = 4096;
 constexpr size_t kIntervalsKept = 100000;
 
 EM_JS(void, reportScript, (int id, const char* json), { Module.valcrestScriptDone(id, UTF8ToString(json)); });
+EM_JS(void, leavePage, (), { Module.valcrestQuit(); });
 
 }  // namespace
 
@@ -169,6 +170,20 @@ void WebGame::frame() {
 
     if (const auto* log = _session->soundLog(); log && log->calls().size() > kSoundsKept) _runner->forgetSounds();
     _saved.writeBackIfChanged();
+    if (_session->stage().quitRequested() && !_quit) {
+        // What quitting does elsewhere: the game saves as it goes to the background.
+        _quit = true;
+        _session->enterBackground();
+        _saved.writeBackIfChanged();
+        emscripten_cancel_main_loop();
+        leavePage();
+    }
+}
+
+void WebGame::back() {
+    engine::Stage& stage = _session->stage();
+    stage.keyPressed(engine::KeyCode::Back);
+    stage.keyReleased(engine::KeyCode::Back);
 }
 
 void WebGame::setHidden(bool hidden) {

@@ -43,6 +43,8 @@ public:
 
     void frame();
     void setHidden(bool hidden);
+    // The phone's Back key, pressed and released.
+    void back();
     void resize(int pixelWidth, int pixelHeight);
 
     std::string dump();
@@ -74,6 +76,7 @@ private:
     std::vector<PendingScript> _scripts;
     std::vector<float> _intervals;
     double _lastFrame = 0;  // milliseconds, 0 before the first frame
+    bool _quit = false;
 };
 
 }  // namespace host

@@ -60,6 +60,10 @@ EMSCRIPTEN_KEEPALIVE void valcrest_set_hidden(int hidden) {
     if (game) game->setHidden(hidden != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void valcrest_back() {
+    if (game) game->back();
+}
+
 EMSCRIPTEN_KEEPALIVE void valcrest_resize(int width, int height) {
     if (game) game->resize(width, height);
 }

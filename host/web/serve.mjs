@@ -48,7 +48,8 @@ export function serve(site, port = 8080, host = "127.0.0.1") {
     response.writeHead(200, {
       "Content-Type": types[extname(file)] || "application/octet-stream",
       "Content-Length": info.size,
-      "Cache-Control": "no-cache",
+      // The service worker's script is never kept, so that a new build is always seen.
+      "Cache-Control": file.endsWith(`${sep}sw.js`) ? "no-store" : "no-cache",
     });
     if (request.method === "HEAD") response.end();
     else createReadStream(file).pipe(response);

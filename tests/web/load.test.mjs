@@ -56,7 +56,7 @@ test("a page without WebGL says so instead of showing a blank page", async () =>
 test("a failed download says so and offers to try again", async () => {
   const context = await browser.newContext();
   const page = await context.newPage();
-  await page.route("**/valcrest.data", (route) => route.abort());
+  await page.route("**/valcrest.data*", (route) => route.abort());
   await page.goto(`${url}?data=${savedGameName("nodata")}`);
   await page.locator("#failure").waitFor({ state: "visible", timeout: 15000 });
   assert.match(await page.locator("#failure-text").textContent(), /download/);

@@ -86,7 +86,11 @@ export async function waitForDump(page, test, what, timeoutMs = 30000) {
     if (test(last)) return last;
     await page.waitForTimeout(100);
   }
-  throw new Error(`timed out waiting for ${what}; last scene ${last && last.scene}, state ${JSON.stringify(last && last.state).slice(0, 400)}`);
+  const state = last && last.state;
+  throw new Error(
+    `timed out waiting for ${what}; last seen ${last && last.scene}, game state ${state && state._mGameState}, ` +
+      `back-key state ${state && state._mAndroidState}, time ${last && last.time}`,
+  );
 }
 
 // A page position for a design point (x from the left, y from the bottom).
@@ -164,21 +168,28 @@ export async function comparePictures(page, a, b, tolerance) {
   );
 }
 
-// Distinct colours in a sample of a PNG's pixels (base64), decoded by the page.
-export async function countColours(page, png) {
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${data}`;
-    await image.decode();
-    const c = document.createElement("canvas");
-    [c.width, c.height] = [image.width, image.height];
-    const g = c.getContext("2d");
-    g.drawImage(image, 0, 0);
-    const px = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < px.length; i += 4 * 97) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
-    return seen.size;
-  }, png);
+// Distinct colours among every `stride`-th pixel of a PNG (base64), decoded by the page;
+// with `smoothScale`, of the picture first redrawn that much larger with smoothing.
+export async function countColours(page, png, stride = 97, smoothScale = 0) {
+  return page.evaluate(
+    async ({ data, stride, smoothScale }) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${data}`;
+      await image.decode();
+      const scale = smoothScale || 1;
+      const c = document.createElement("canvas");
+      [c.width, c.height] = [Math.round(image.width * scale), Math.round(image.height * scale)];
+      const g = c.getContext("2d");
+      g.imageSmoothingEnabled = smoothScale > 0;
+      g.imageSmoothingQuality = "high";
+      g.drawImage(image, 0, 0, c.width, c.height);
+      const px = g.getImageData(0, 0, c.width, c.height).data;
+      const seen = new Set();
+      for (let i = 0; i < px.length; i += 4 * stride) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+      return seen.size;
+    },
+    { data: png, stride, smoothScale },
+  );
 }
 
 export function percentile(sorted, p) {

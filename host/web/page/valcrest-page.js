@@ -6,6 +6,7 @@
   const DESIGN_WIDTH = 640;
   const DESIGN_HEIGHT = 1136;
 
+  const BUILD = document.currentScript.dataset.build;
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -15,6 +16,7 @@
 
   let failed = false;
   let started = false;
+  let leaving = false;
   function fail(message) {
     if (failed) return;
     failed = true;
@@ -33,11 +35,27 @@
   });
   ready.catch(() => {});  // a failure is shown on the page
 
-  // The largest box of the game's shape that fits the page, in device pixels.
+  // The parts of the screen a notch or a rounded corner may cover.
+  const safeProbe = document.createElement("div");
+  safeProbe.style.cssText =
+    "position:fixed;visibility:hidden;pointer-events:none;" +
+    "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+  document.body.appendChild(safeProbe);
+  function safeInsets() {
+    const style = getComputedStyle(safeProbe);
+    const px = (v) => parseFloat(v) || 0;
+    return { top: px(style.paddingTop), right: px(style.paddingRight), bottom: px(style.paddingBottom), left: px(style.paddingLeft) };
+  }
+
+  // The largest box of the game's shape that fits the safe part of the page, in device
+  // pixels; in landscape it stands in the middle with bars on both sides.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const maxWidth = Math.max(9, Math.floor(window.innerWidth * ratio));
-    const maxHeight = Math.max(16, Math.floor(window.innerHeight * ratio));
+    const inset = safeInsets();
+    const areaWidth = Math.max(1, window.innerWidth - inset.left - inset.right);
+    const areaHeight = Math.max(1, window.innerHeight - inset.top - inset.bottom);
+    const maxWidth = Math.max(9, Math.floor(areaWidth * ratio));
+    const maxHeight = Math.max(16, Math.floor(areaHeight * ratio));
     let height = maxHeight;
     let width = Math.floor((height * DESIGN_WIDTH) / DESIGN_HEIGHT);
     if (width > maxWidth) {
@@ -46,8 +64,8 @@
     }
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = `${height / ratio}px`;
-    canvas.style.left = `${(window.innerWidth - width / ratio) / 2}px`;
-    canvas.style.top = `${(window.innerHeight - height / ratio) / 2}px`;
+    canvas.style.left = `${inset.left + (areaWidth - width / ratio) / 2}px`;
+    canvas.style.top = `${inset.top + (areaHeight - height / ratio) / 2}px`;
     return { width, height };
   }
 
@@ -80,6 +98,25 @@
     if (context && context.state !== "running") context.resume().catch(() => {});
   }
   for (const type of ["pointerdown", "touchend", "keydown"]) window.addEventListener(type, resumeAudio, true);
+  // A locked phone or a call suspends the page's sound; coming back brings it back (or the
+  // next touch does, where the browser insists on one).
+  document.addEventListener("visibilitychange", () => {
+    if (!document.hidden) resumeAudio();
+  });
+
+  // Fullscreen on the first touch, where the browser grants it (only from a gesture).
+  let askedFullscreen = false;
+  window.addEventListener(
+    "pointerup",
+    (e) => {
+      if (askedFullscreen || e.pointerType !== "touch") return;
+      askedFullscreen = true;
+      const root = document.documentElement;
+      if (root.requestFullscreen && !document.fullscreenElement)
+        root.requestFullscreen({ navigationUI: "hide" }).catch(() => {});
+    },
+    true,
+  );
 
   // Touches are the game's alone: no scrolling, zooming or mouse events made up from them
   // (those would be a second tap).
@@ -156,7 +193,16 @@
           loadingText.textContent = `Loading… ${mb(m[1])} of ${mb(m[2])} MB`;
         }
       },
+      // Every file of this build is asked for with the build's hash, so that the service worker
+      // never hands this page a file of another build.
+      locateFile: (path, prefix) => `${prefix}${path}?v=${BUILD}`,
       onAbort: (what) => fail(`The game stopped: ${what}. Reload the page to try again.`),
+      // Back on the title: leave the page, as the program quits elsewhere.
+      valcrestQuit() {
+        leaving = true;
+        if (history.length > 2) history.go(-2);
+        else fail("Thanks for playing.");
+      },
       valcrestStarted() {
         started = true;
         loading.hidden = true;
@@ -176,13 +222,21 @@
     };
 
     const script = document.createElement("script");
-    script.src = "valcrest.js";
+    script.src = `valcrest.js?v=${BUILD}`;
     script.onerror = () => fail("The game could not be downloaded. Check the connection and try again.");
     document.body.appendChild(script);
 
     window.addEventListener("resize", () => {
       const s = layout();
       if (window.Module._valcrest_resize) window.Module._valcrest_resize(s.width, s.height);
+    });
+    // The phone's Back (the system gesture, the browser's button) is the game's Back key: one
+    // history entry of our own stays pushed, and going back from it presses Back.
+    history.pushState({ valcrest: true }, "");
+    window.addEventListener("popstate", () => {
+      if (leaving) return;
+      history.pushState({ valcrest: true }, "");
+      if (window.Module._valcrest_back) window.Module._valcrest_back();
     });
     // A hidden page is a phone's background: the game pauses and saves.
     document.addEventListener("visibilitychange", () => {
@@ -203,6 +257,26 @@
     fail("This browser cannot draw with WebGL, which the game needs. Turn on hardware acceleration or try another browser.");
     return;
   }
+
+  // Offline play and installing: the service worker keeps this build's files. A visit to a
+  // kept build looks for a newer one while it plays (soon after the start, then every half
+  // hour and whenever the page comes back); the next visit plays that.
+  if ("serviceWorker" in navigator)
+    navigator.serviceWorker
+      .register("sw.js")
+      .then(async (registration) => {
+        await ready;
+        const look = () => {
+          if (registration.active && !registration.installing && !registration.waiting)
+            registration.update().catch(() => {});  // offline: next time
+        };
+        for (const delay of [1000, 4000]) setTimeout(look, delay);
+        setInterval(look, 30 * 60 * 1000);
+        document.addEventListener("visibilitychange", () => {
+          if (!document.hidden) look();
+        });
+      })
+      .catch((e) => console.log(`No offline copy: ${e}`));
 
   const size = layout();
   const dataName = params.get("data") || "valcrest";

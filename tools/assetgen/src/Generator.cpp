@@ -25,6 +25,7 @@ void generateAll(AssetSet& out) {
     makeCharacterScreen(out);
     makeTutorial(out);
     makeRussianCaptions(out);
+    makeWebIcons(out);
     makeFonts(out);
     makeParticles(out);
     makeSounds(out);

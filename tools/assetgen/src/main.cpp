@@ -16,9 +16,9 @@ int usage() {
                  "usage: valcrest-assetgen OUT_DIR\n"
                  "       valcrest-assetgen --sheet KIND FILE.png [--divisor N]\n"
                  "KIND is a picture group (blocks, stage, atlas, characters, cards, effects, bullets, hud,\n"
-                 "screens, title, captions, fonts, particles) or name:PATTERN for the pictures whose name\n"
-                 "starts with PATTERN ('*' matches any text); scene:gameplay, scene:gameover, scene:title,\n"
-                 "scene:characters and scene:intro lay the pictures out as the game would.\n");
+                 "screens, title, captions, fonts, particles, web) or name:PATTERN for the pictures whose\n"
+                 "name starts with PATTERN ('*' matches any text); scene:gameplay, scene:gameover,\n"
+                 "scene:title, scene:characters and scene:intro lay the pictures out as the game would.\n");
     return 2;
 }
 

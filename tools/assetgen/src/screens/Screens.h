@@ -14,5 +14,7 @@ void makeCharacterScreen(AssetSet& out);
 void makeTutorial(AssetSet& out);
 // Caption pictures of the Russian texts.
 void makeRussianCaptions(AssetSet& out);
+// Home-screen icons of the browser build, under web/.
+void makeWebIcons(AssetSet& out);
 
 }  // namespace assetgen

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -38,41 +40,62 @@ Canvas eroded(const Canvas& m, int d) {
     return out;
 }
 
-// The shield: square shoulders and a pointed foot, wide enough for the V and the ribbon.
+// The shield, topped with the battlements of the Valcrest tower; its foot shows below the ribbon.
 Canvas shieldMask() {
-    const int w = 24, h = 27, waist = 13;
-    Canvas m(w, h);
-    for (int y = 0; y < h; ++y) {
-        const double t = y < waist ? 0 : double(y - waist + 1) / (h - waist);
-        const double half = w / 2.0 * (1 - t * t);
-        for (int x = 0; x < w; ++x)
-            if (std::abs(x + 0.5 - w / 2.0) <= half + 0.01) m.set(x, y, pal::kWhite);
-    }
-    // clipped top corners
-    m.set(0, 0, kClear);
-    m.set(w - 1, 0, kClear);
-    return m;
+    // clang-format off
+    static const char* rows[] = {
+        "#####....#####....#####",
+        "#####....#####....#####",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        "#######################",
+        ".#####################.",
+        ".#####################.",
+        "..###################..",
+        "..###################..",
+        "...#################...",
+        "...#################...",
+        "....###############....",
+        ".....#############.....",
+        "......###########......",
+        "........#######........",
+        "..........###..........",
+    };
+    // clang-format on
+    return maskOf(rows, static_cast<int>(std::size(rows)));
 }
 
-// The V, cut in steps of two rows so its diagonals stay clean when enlarged.
+// The V, cut in steps of two rows so its diagonals stay clean when enlarged; its tip rests on the
+// ribbon.
 Canvas letterV() {
-    static const char* rows[14] = {
-        "####........####",  //
-        "####........####",  //
-        ".####......####.",  //
-        ".####......####.",  //
-        "..####....####..",  //
-        "..####....####..",  //
-        "...####..####...",  //
-        "...####..####...",  //
-        "....########....",  //
-        "....########....",  //
-        ".....######.....",  //
-        ".....######.....",  //
-        "......####......",  //
-        "......####......",  //
+    // clang-format off
+    static const char* rows[] = {
+        "####.......####",
+        "####.......####",
+        ".####.....####.",
+        ".####.....####.",
+        "..####...####..",
+        "..####...####..",
+        "...####.####...",
+        "...####.####...",
+        "....#######....",
+        "....#######....",
+        ".....#####.....",
     };
-    const Canvas mask = maskOf(rows, 14);
+    // clang-format on
+    const Canvas mask = maskOf(rows, static_cast<int>(std::size(rows)));
     Canvas body(mask.width(), mask.height());
     paintPart(body, mask, {{255, 238, 150}, pal::kGold, pal::kGoldDark});
     Canvas out(mask.width() + 3, mask.height() + 3);
@@ -87,79 +110,95 @@ Canvas letterV() {
     return out;
 }
 
-// The title's wine ribbon with the four capsule shapes, as the game draws them.
+// The title's wine ribbon with the four capsule shapes as the game draws them, held tight so
+// the shield's foot shows beneath it.
 Canvas ribbon() {
     const int gem = 5, step = gem + 1;
-    const int w = step * 3 + gem + 2 + 4, h = gem + 6;
+    const int row = step * 3 + gem + 2;
+    const int w = row + 4, h = gem + 5;
     Canvas c(w, h);
     c.roundRect(0, 0, w, h, 2, pal::kOutline);
     c.roundRect(1, 1, w - 2, h - 2, 2, pal::kWine);
     c.hline(2, w - 3, 1, Color{200, 90, 110});
     c.hline(2, w - 3, h - 2, pal::kPlum);
-    const int x0 = (w - (step * 3 + gem + 2)) / 2;
-    for (int i = 0; i < 4; ++i) c.blit(shapeGem(i, gem), x0 + i * step, (h - gem - 2) / 2);
+    for (int i = 0; i < 4; ++i) c.blit(shapeGem(i, gem), (w - row) / 2 + i * step, 2);
     return c;
 }
 
 // The emblem on a clear canvas: the steel-rimmed shield, the gold V on its field and the ribbon
-// across its foot.
+// across its foot, below which the shield ends in a steel point.
 Canvas emblem() {
     const Canvas shield = shieldMask();
     const Canvas rib = ribbon();
+    const int ribbonRow = 15;  // in the shield, just under the V
     const int w = std::max(shield.width() + 2, rib.width()), h = shield.height() + 2;
-    Canvas c(w, h);
     const int sx = (w - shield.width()) / 2, sy = 1;
-    Canvas rim(shield.width(), shield.height());
-    paintPart(rim, shield, {pal::kSteelLight, pal::kSteel, pal::kSlateLight});
-    Canvas field(shield.width(), shield.height());
-    paintPart(field, eroded(shield, 2), {{176, 70, 92}, pal::kWine, pal::kPlum});
-    rim.blit(field, 0, 0);
-    Canvas body(w, h);
-    body.blit(rim, sx, sy);
-    body.outline(pal::kOutline);
-    c.blit(body, 0, 0);
+    // the field is the shield between the battlements and the ribbon, two pixels in from its edge
+    Canvas wall = shield;
+    wall.rect(0, 0, wall.width(), 2, kClear);
+    Canvas fieldMask = eroded(wall, 2);
+    fieldMask.rect(0, ribbonRow, wall.width(), wall.height(), kClear);
+    Canvas body(shield.width(), shield.height());
+    paintPart(body, shield, {pal::kSteelLight, pal::kSteel, pal::kSlateLight});
+    paintPart(body, fieldMask, {{176, 70, 92}, pal::kWine, pal::kPlum});
+    Canvas c(w, h);
+    c.blit(body, sx, sy);
+    c.outline(pal::kOutline);
     const Canvas v = letterV();
     c.blit(v, sx + (shield.width() - v.width() + 2) / 2, sy + 3);
-    c.blit(rib, (w - rib.width()) / 2, sy + 16);
+    c.blit(rib, (w - rib.width()) / 2, sy + ribbonRow);
     return c;
 }
 
-// An icon of `size` pixels: the background edge to edge with the emblem centred, `scale` pixels
-// per art pixel.
+// The emblem over a glow two steps lighter than the background, on one pixel grid.
+Canvas iconArt() {
+    const Canvas crest = emblem();
+    const int w = crest.width() + 2, h = crest.height() + 2;
+    if (w > kGrid || h > kGrid) throw std::logic_error("the emblem is larger than the icon grid");
+    Canvas c(w, h);
+    const double r = std::min(w, h) / 2.0 - 0.5;
+    c.disc(w / 2.0, h / 2.0, r, mix(kBackground, pal::kSky, 0.16));
+    c.disc(w / 2.0, h / 2.0, r - 2, mix(kBackground, pal::kSky, 0.3));
+    c.blit(crest, 1, 1);
+    return c;
+}
+
+// An icon of `size` pixels: the background edge to edge and the art centred on it, every art pixel
+// enlarged to a `scale` × `scale` block.
 Canvas icon(const Canvas& art, int scale, int size) {
-    const int n = (size + scale - 1) / scale + 2;
-    Canvas grid(n, n, kBackground);
-    grid.blit(art, (n - art.width()) / 2, (n - art.height()) / 2);
-    const Canvas big = grid.scaled(scale);
-    const int off = (big.width() - size) / 2;
-    return big.cropped({off, off, size, size});
+    Canvas c(size, size, kBackground);
+    const Canvas big = art.scaled(scale);
+    c.blit(big, (size - big.width()) / 2, (size - big.height()) / 2);
+    return c;
 }
 
 // The largest scale at which every opaque pixel of the art, centred in a square of `size`, lies
 // within the maskable safe circle (40% of the size around the centre).
 int safeScale(const Canvas& art, int size) {
     const double r = 0.4 * size;
-    for (int s = size / art.width(); s > 0; --s) {
+    for (int s = size / std::max(art.width(), art.height()); s > 0; --s) {
+        // placed as icon() places it
+        const int x0 = (size - art.width() * s) / 2, y0 = (size - art.height() * s) / 2;
         bool inside = true;
         for (int y = 0; y < art.height() && inside; ++y)
             for (int x = 0; x < art.width() && inside; ++x) {
                 if (!art.opaque(x, y)) continue;
                 // the pixel's corner farthest from the centre
-                const double dx = std::max(std::abs((x - art.width() / 2.0) * s),
-                                           std::abs((x + 1 - art.width() / 2.0) * s));
-                const double dy = std::max(std::abs((y - art.height() / 2.0) * s),
-                                           std::abs((y + 1 - art.height() / 2.0) * s));
+                const double dx =
+                    std::max(std::abs(x0 + x * s - size / 2.0), std::abs(x0 + (x + 1) * s - size / 2.0));
+                const double dy =
+                    std::max(std::abs(y0 + y * s - size / 2.0), std::abs(y0 + (y + 1) * s - size / 2.0));
                 inside = dx * dx + dy * dy <= r * r;
             }
         if (inside) return s;
     }
-    throw std::logic_error("the emblem does not fit the maskable safe circle");
+    throw std::logic_error("the icon art does not fit the maskable safe circle");
 }
 
 }  // namespace
 
 void makeWebIcons(AssetSet& out) {
-    const Canvas art = emblem();
+    const Canvas art = iconArt();
     out.addPicture("web/icon-192.png", "web", icon(art, 192 / kGrid, 192), 1);
     out.addPicture("web/icon-512.png", "web", icon(art, 512 / kGrid, 512), 1);
     out.addPicture("web/icon-maskable-512.png", "web", icon(art, safeScale(art, 512), 512), 1);

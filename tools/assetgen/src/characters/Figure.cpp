@@ -31,14 +31,14 @@ Ramp dim(const Ramp& r, double t) {
 // A thick segment in y-up coordinates drawn into a fresh shape.
 Canvas limb(PointF a, PointF b, double radius) {
     Canvas s(kFigureSize, kFigureSize);
-    const PointF ca = up(a.x, a.y), cb = up(b.x, b.y);
+    const PointF ca = canvasPoint(a.x, a.y), cb = canvasPoint(b.x, b.y);
     s.thickLine(ca.x, ca.y, cb.x, cb.y, radius, kOn);
     return s;
 }
 
 Canvas blob(double cx, double cy, double r) {
     Canvas s(kFigureSize, kFigureSize);
-    const PointF p = up(cx, cy);
+    const PointF p = canvasPoint(cx, cy);
     s.disc(p.x, p.y, r, kOn);
     return s;
 }
@@ -122,15 +122,15 @@ void drawTorso(Canvas& c, const Look& look, const Pose& pose, const Body& b) {
     paintShape(c, t, look.uniform);
     // belt
     for (int x = b.x0; x <= b.x1; ++x) {
-        setUp(c, x, b.hip + 1, look.gear.lo);
-        setUp(c, x, b.hip + 2, look.gear.mid);
+        setPixelYUp(c, x, b.hip + 1, look.gear.lo);
+        setPixelYUp(c, x, b.hip + 2, look.gear.mid);
     }
-    setUp(c, static_cast<int>(b.cx) + 1, b.hip + 1, pal::kGold);
-    setUp(c, static_cast<int>(b.cx) + 1, b.hip + 2, pal::kGold);
+    setPixelYUp(c, static_cast<int>(b.cx) + 1, b.hip + 1, pal::kGold);
+    setPixelYUp(c, static_cast<int>(b.cx) + 1, b.hip + 2, pal::kGold);
     // strap across the chest
-    for (int k = 0; k < h - 3; ++k) setUp(c, b.x0 + 2 + k, b.hip + 3 + k, look.gear.lo);
+    for (int k = 0; k < h - 3; ++k) setPixelYUp(c, b.x0 + 2 + k, b.hip + 3 + k, look.gear.lo);
     // collar
-    setUp(c, static_cast<int>(b.cx) + 2, b.torsoTop, look.uniform.lo);
+    setPixelYUp(c, static_cast<int>(b.cx) + 2, b.torsoTop, look.uniform.lo);
     (void)pose;
 }
 
@@ -151,49 +151,49 @@ void drawHead(Canvas& c, const Look& look, const Pose& pose, const Body& b) {
         paintShape(c, hair, rampOf(look.hair), false);
     }
     // ear
-    rectUp(c, x0 + 3, y0 + 3, 2, 2, darker(look.skin, 0.2));
-    setUp(c, x0 + 3, y0 + 4, darker(look.skin, 0.35));
+    fillRectYUp(c, x0 + 3, y0 + 3, 2, 2, darker(look.skin, 0.2));
+    setPixelYUp(c, x0 + 3, y0 + 4, darker(look.skin, 0.35));
     // face, three-quarter view looking right
     const Color eye = look.eye;
     const int ey = y0 + 3;
     const int e1 = x0 + 7, e2 = x0 + 10;
     switch (pose.eyes) {
         case Eyes::Open:
-            rectUp(c, e1, ey, 1, 2, eye);
-            rectUp(c, e2, ey, 1, 2, eye);
-            setUp(c, e2, ey + 1, lighter(eye, 0.55));
+            fillRectYUp(c, e1, ey, 1, 2, eye);
+            fillRectYUp(c, e2, ey, 1, 2, eye);
+            setPixelYUp(c, e2, ey + 1, lighter(eye, 0.55));
             break;
         case Eyes::Focus:
-            rectUp(c, e1, ey, 1, 1, eye);
-            rectUp(c, e2, ey, 1, 1, eye);
-            rectUp(c, e1 - 1, ey + 1, 2, 1, darker(look.hair, 0.2));
-            rectUp(c, e2, ey + 1, 2, 1, darker(look.hair, 0.2));
+            fillRectYUp(c, e1, ey, 1, 1, eye);
+            fillRectYUp(c, e2, ey, 1, 1, eye);
+            fillRectYUp(c, e1 - 1, ey + 1, 2, 1, darker(look.hair, 0.2));
+            fillRectYUp(c, e2, ey + 1, 2, 1, darker(look.hair, 0.2));
             break;
         case Eyes::Closed:
-            rectUp(c, e1 - 1, ey, 2, 1, eye);
-            rectUp(c, e2, ey, 2, 1, eye);
+            fillRectYUp(c, e1 - 1, ey, 2, 1, eye);
+            fillRectYUp(c, e2, ey, 2, 1, eye);
             break;
         case Eyes::Dizzy:
             for (int x : {e1 - 1, e2 - 1}) {
-                setUp(c, x, ey + 1, eye);
-                setUp(c, x + 1, ey, eye);
-                setUp(c, x + 2, ey + 1, eye);
+                setPixelYUp(c, x, ey + 1, eye);
+                setPixelYUp(c, x + 1, ey, eye);
+                setPixelYUp(c, x + 2, ey + 1, eye);
             }
             break;
         case Eyes::Visor:
             break;
     }
     // cheek
-    setUp(c, e2 - 1, ey - 1, mix(look.skin, Color{230, 110, 110}, 0.35));
+    setPixelYUp(c, e2 - 1, ey - 1, mix(look.skin, Color{230, 110, 110}, 0.35));
     if (pose.shout || pose.eyes == Eyes::Dizzy) {
-        rectUp(c, x0 + 8, y0 + 1, 2, 1, darker(look.skin, 0.6));
+        fillRectYUp(c, x0 + 8, y0 + 1, 2, 1, darker(look.skin, 0.6));
     } else {
-        setUp(c, x0 + 9, y0 + 1, darker(look.skin, 0.35));
+        setPixelYUp(c, x0 + 9, y0 + 1, darker(look.skin, 0.35));
     }
     if (look.beard) {
-        for (int x = x0 + 4; x <= x0 + 11; ++x) setUp(c, x, y0 + 1, look.hair);
-        for (int x = x0 + 5; x <= x0 + 10; ++x) setUp(c, x, y0, look.hair);
-        setUp(c, x0 + 9, y0 + 1, darker(look.hair, 0.4));
+        for (int x = x0 + 4; x <= x0 + 11; ++x) setPixelYUp(c, x, y0 + 1, look.hair);
+        for (int x = x0 + 5; x <= x0 + 10; ++x) setPixelYUp(c, x, y0, look.hair);
+        setPixelYUp(c, x0 + 9, y0 + 1, darker(look.hair, 0.4));
     }
 }
 
@@ -206,7 +206,7 @@ void drawHeadgear(Canvas& c, const Look& look, const Pose& pose, const Body& b) 
         for (int y = minY; y < minY + 14; ++y)
             for (int x = x0 - 4; x < x0 + 17; ++x) {
                 const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-                if (dx * dx + dy * dy <= 1) setUp(s, x, y, kOn);
+                if (dx * dx + dy * dy <= 1) setPixelYUp(s, x, y, kOn);
             }
     };
     switch (look.head) {
@@ -216,23 +216,23 @@ void drawHeadgear(Canvas& c, const Look& look, const Pose& pose, const Body& b) 
             dome(x0 + 6, y0 + 7, 7.2, 5.6, y0 + 7);
             s.blit(boxUp(x0 - 1, y0 + 6, 15, 2), 0, 0);
             paintShape(c, s, r);
-            for (int y = y0 + 1; y <= y0 + 5; ++y) setUp(c, x0 + 4, y, look.gear.lo);
-            setUp(c, x0 + 3, y0 + 10, r.lo);
-            setUp(c, x0 + 8, y0 + 11, r.lo);
-            setUp(c, x0 + 9, y0 + 9, r.lo);
-            setUp(c, x0 + 5, y0 + 9, r.hi);
+            for (int y = y0 + 1; y <= y0 + 5; ++y) setPixelYUp(c, x0 + 4, y, look.gear.lo);
+            setPixelYUp(c, x0 + 3, y0 + 10, r.lo);
+            setPixelYUp(c, x0 + 8, y0 + 11, r.lo);
+            setPixelYUp(c, x0 + 9, y0 + 9, r.lo);
+            setPixelYUp(c, x0 + 5, y0 + 9, r.hi);
             return;
         case Headgear::Beret:
             dome(x0 + 5, y0 + 9, 7.2, 3.2, y0 + 8);
             paintShape(c, s, r);
-            rectUp(c, x0 + 9, y0 + 9, 2, 2, look.accent);
-            setUp(c, x0 + 9, y0 + 10, lighter(look.accent, 0.5));
+            fillRectYUp(c, x0 + 9, y0 + 9, 2, 2, look.accent);
+            setPixelYUp(c, x0 + 9, y0 + 10, lighter(look.accent, 0.5));
             return;
         case Headgear::Cap:
             dome(x0 + 6, y0 + 8, 6.8, 4.4, y0 + 8);
             s.blit(boxUp(x0 + 9, y0 + 7, 6, 2, 1), 0, 0);
             paintShape(c, s, r);
-            rectUp(c, x0 + 6, y0 + 10, 2, 1, look.accent);
+            fillRectYUp(c, x0 + 6, y0 + 10, 2, 1, look.accent);
             return;
         case Headgear::Hood: {
             Canvas hood = boxUp(x0 - 1, y0 - 1, kHeadW + 2, kHeadH + 2, 5);
@@ -258,41 +258,41 @@ void drawHeadgear(Canvas& c, const Look& look, const Pose& pose, const Body& b) 
             dome(x0 + 6, y0 + 8, 6.8, 5.2, y0 + 8);
             s.blit(boxUp(x0 - 2, y0 + 7, 16, 2, 1), 0, 0);
             paintShape(c, s, r);
-            rectUp(c, x0 + 6, y0 + 9, 1, 4, r.hi);
-            rectUp(c, x0 + 10, y0 + 9, 2, 2, pal::kCream);
+            fillRectYUp(c, x0 + 6, y0 + 9, 1, 4, r.hi);
+            fillRectYUp(c, x0 + 10, y0 + 9, 2, 2, pal::kCream);
             return;
         case Headgear::VisorHelmet: {
             Canvas helm = boxUp(x0 - 1, y0 - 1, kHeadW + 2, kHeadH + 2, 5);
             paintShape(c, helm, r);
             paintShape(c, boxUp(x0 + 5, y0 + 2, 8, 4, 1), glass);
-            rectUp(c, x0 + 7, y0 + 4, 2, 1, pal::kWhite);
-            rectUp(c, x0 + 1, y0 + 3, 3, 3, r.lo);
-            setUp(c, x0 + 2, y0 + 4, look.accent);
+            fillRectYUp(c, x0 + 7, y0 + 4, 2, 1, pal::kWhite);
+            fillRectYUp(c, x0 + 1, y0 + 3, 3, 3, r.lo);
+            setPixelYUp(c, x0 + 2, y0 + 4, look.accent);
             return;
         }
         case Headgear::CowboyHat:
             dome(x0 + 6, y0 + 10, 4.8, 3.8, y0 + 9);
             s.blit(boxUp(x0 - 3, y0 + 8, 19, 2, 1), 0, 0);
             paintShape(c, s, r);
-            for (int x = x0 + 2; x <= x0 + 10; ++x) setUp(c, x, y0 + 10, look.accent);
+            for (int x = x0 + 2; x <= x0 + 10; ++x) setPixelYUp(c, x, y0 + 10, look.accent);
             return;
         case Headgear::OfficerCap:
             dome(x0 + 5.5, y0 + 10, 7.4, 3.2, y0 + 9);
             s.blit(boxUp(x0, y0 + 8, kHeadW, 2), 0, 0);
             s.blit(boxUp(x0 + 9, y0 + 7, 5, 1), 0, 0);
             paintShape(c, s, r);
-            for (int x = x0; x <= x0 + 11; ++x) setUp(c, x, y0 + 8, look.accent);
-            rectUp(c, x0 + 8, y0 + 10, 2, 2, pal::kGold);
+            for (int x = x0; x <= x0 + 11; ++x) setPixelYUp(c, x, y0 + 8, look.accent);
+            fillRectYUp(c, x0 + 8, y0 + 10, 2, 2, pal::kGold);
             return;
         case Headgear::Robot: {
             paintShape(c, boxUp(x0 - 1, y0 - 1, kHeadW + 2, kHeadH + 1, 3), r);
             paintShape(c, boxUp(x0 + 5, y0 + 3, 8, 3, 1), glass, false);
-            rectUp(c, x0 + 6, y0 + 4, 6, 1, lighter(look.accent, 0.6));
-            rectUp(c, x0 + 1, y0 + 1, 3, 1, r.lo);
-            rectUp(c, x0 + 1, y0 + 3, 3, 1, r.lo);
-            rectUp(c, x0 + 7, y0 + 1, 4, 1, r.lo);
-            rectUp(c, x0 + 2, y0 + kHeadH, 1, 3, r.lo);
-            setUp(c, x0 + 2, y0 + kHeadH + 3, look.accent);
+            fillRectYUp(c, x0 + 6, y0 + 4, 6, 1, lighter(look.accent, 0.6));
+            fillRectYUp(c, x0 + 1, y0 + 1, 3, 1, r.lo);
+            fillRectYUp(c, x0 + 1, y0 + 3, 3, 1, r.lo);
+            fillRectYUp(c, x0 + 7, y0 + 1, 4, 1, r.lo);
+            fillRectYUp(c, x0 + 2, y0 + kHeadH, 1, 3, r.lo);
+            setPixelYUp(c, x0 + 2, y0 + kHeadH + 3, look.accent);
             return;
         }
         case Headgear::GasMask: {
@@ -300,16 +300,16 @@ void drawHeadgear(Canvas& c, const Look& look, const Pose& pose, const Body& b) 
             paintShape(c, blob(x0 + 7.5, y0 + 5.5, 1.8), glass);
             paintShape(c, blob(x0 + 10.8, y0 + 5.5, 1.6), glass);
             paintShape(c, boxUp(x0 + 8, y0, 5, 3, 1), rampOf(pal::kSlate));
-            rectUp(c, x0 + 9, y0 + 1, 2, 1, pal::kSteelLight);
+            fillRectYUp(c, x0 + 9, y0 + 1, 2, 1, pal::kSteelLight);
             return;
         }
         case Headgear::Headset:
             s.blit(boxUp(x0 + 1, y0 + kHeadH, 10, 1), 0, 0);
             s.blit(boxUp(x0 + 2, y0 + 2, 3, 5, 1), 0, 0);
             paintShape(c, s, r);
-            setUp(c, x0 + 3, y0 + 4, look.accent);
-            rectUp(c, x0 + 5, y0 + 2, 4, 1, r.lo);
-            setUp(c, x0 + 9, y0 + 2, look.accent);
+            setPixelYUp(c, x0 + 3, y0 + 4, look.accent);
+            fillRectYUp(c, x0 + 5, y0 + 2, 4, 1, r.lo);
+            setPixelYUp(c, x0 + 9, y0 + 2, look.accent);
             return;
     }
     (void)pose;
@@ -360,7 +360,7 @@ void drawWeapon(Canvas& c, const Look& look, const WeaponPlacement& w) {
         for (auto [t, o] :
              {std::pair{part.t0, part.o0}, {part.t1, part.o0}, {part.t1, part.o1}, {part.t0, part.o1}}) {
             const PointF p = along(w, look.weapon, t, o);
-            poly.push_back(up(p.x, p.y));
+            poly.push_back(canvasPoint(p.x, p.y));
         }
         s.polygon(poly, kOn);
         paintShape(c, s, part.ramp);
@@ -371,21 +371,21 @@ void drawFlash(Canvas& c, PointF m, int size) {
     const Color core{255, 250, 210}, mid{255, 206, 80}, edge{250, 120, 40};
     const int x = static_cast<int>(std::floor(m.x)), y = static_cast<int>(std::floor(m.y));
     for (int k = 0; k < size + 2; ++k) {
-        setUp(c, x - 1, y + k, k < size ? mid : edge);
-        setUp(c, x, y + k, k < size ? core : mid);
+        setPixelYUp(c, x - 1, y + k, k < size ? mid : edge);
+        setPixelYUp(c, x, y + k, k < size ? core : mid);
     }
-    setUp(c, x - 2, y + 1, edge);
-    setUp(c, x + 1, y + 1, edge);
+    setPixelYUp(c, x - 2, y + 1, edge);
+    setPixelYUp(c, x + 1, y + 1, edge);
     if (size > 2) {
-        setUp(c, x - 3, y + 2, edge);
-        setUp(c, x + 2, y + 2, edge);
-        setUp(c, x - 2, y + 2, mid);
-        setUp(c, x + 1, y + 2, mid);
+        setPixelYUp(c, x - 3, y + 2, edge);
+        setPixelYUp(c, x + 2, y + 2, edge);
+        setPixelYUp(c, x - 2, y + 2, mid);
+        setPixelYUp(c, x + 1, y + 2, mid);
     }
 }
 
 void drawGlow(Canvas& c, PointF m, int level, Color accent) {
-    const PointF p = up(m.x, m.y + 1);
+    const PointF p = canvasPoint(m.x, m.y + 1);
     Canvas g(kFigureSize, kFigureSize);
     g.disc(p.x, p.y, 1.2 + level * 0.9, lighter(accent, 0.3));
     g.disc(p.x, p.y, 0.6 + level * 0.5, pal::kWhite);
@@ -394,7 +394,7 @@ void drawGlow(Canvas& c, PointF m, int level, Color accent) {
 
 }  // namespace
 
-void rectUp(Canvas& c, int x, int y, int w, int h, Color col) {
+void fillRectYUp(Canvas& c, int x, int y, int w, int h, Color col) {
     c.rect(x, kGroundRow - (y + h - 1), w, h, col);
 }
 

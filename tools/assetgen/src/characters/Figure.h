@@ -112,14 +112,15 @@ inline int hipRow(const Pose& p) {
 inline int shoulderRow(const Pose& p) {
     return hipRow(p) + kTorsoRows + p.bob;
 }
-inline PointF up(double x, double y) {
+// Canvas coordinates of the y-up art point (x, y).
+inline PointF canvasPoint(double x, double y) {
     return {x, kGroundRow + 1 - y};
 }
 // Fills the pixel (x, y) given in y-up pixel indices.
-inline void setUp(Canvas& c, int x, int y, Color col) {
+inline void setPixelYUp(Canvas& c, int x, int y, Color col) {
     c.set(x, kGroundRow - y, col);
 }
-void rectUp(Canvas& c, int x, int y, int w, int h, Color col);  // (x, y) = bottom-left pixel
+void fillRectYUp(Canvas& c, int x, int y, int w, int h, Color col);  // (x, y) = bottom-left pixel
 
 // A part painted with the shared shading and a dark line against what lies behind it.
 void paintShape(Canvas& dst, const Canvas& shape, const Ramp& ramp, bool line = true);

@@ -1,5 +1,6 @@
 #include "Roster.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Weapons.h"
@@ -7,13 +8,6 @@
 
 namespace assetgen {
 namespace {
-
-Ramp R(Color c) {
-    return rampOf(c);
-}
-Ramp R3(Color hi, Color mid, Color lo) {
-    return {hi, mid, lo};
-}
 
 const Color kOn{255, 255, 255};
 
@@ -31,10 +25,10 @@ Canvas shapeUp(int x, int y, int w, int h, int radius = 0) {
 void fuelTanks(Canvas& c, const Look&, const Pose& p, bool front) {
     if (front) return;
     const int y = hipRow(p) + p.bob;
-    paintShape(c, shapeUp(10, y + 1, 4, 11, 2), R3({250, 170, 110}, pal::kRust, {130, 56, 40}));
-    paintShape(c, shapeUp(13, y + 2, 3, 10, 1), R3({250, 170, 110}, pal::kRust, {130, 56, 40}));
-    setUp(c, 11, y + 10, pal::kWhite);
-    rectUp(c, 10, y + 12, 2, 1, pal::kSteel);
+    paintShape(c, shapeUp(10, y + 1, 4, 11, 2), Ramp{{250, 170, 110}, pal::kRust, {130, 56, 40}});
+    paintShape(c, shapeUp(13, y + 2, 3, 10, 1), Ramp{{250, 170, 110}, pal::kRust, {130, 56, 40}});
+    setPixelYUp(c, 11, y + 10, pal::kWhite);
+    fillRectYUp(c, 10, y + 12, 2, 1, pal::kSteel);
 }
 
 void missilePod(Canvas& c, const Look& look, const Pose& p, bool front) {
@@ -45,23 +39,23 @@ void missilePod(Canvas& c, const Look& look, const Pose& p, bool front) {
     // two missile tubes; the hatch slides open in the special
     for (int k = 0; k < 2; ++k) {
         const int tx = 6 + k * 5;
-        paintShape(c, shapeUp(tx, y + 3, 4, 12, 1), R(pal::kSlateDark));
+        paintShape(c, shapeUp(tx, y + 3, 4, 12, 1), rampOf(pal::kSlateDark));
         if (open) {
-            rectUp(c, tx + 1, y + 12, 2, 4, pal::kCapsule[0]);
-            setUp(c, tx + 1, y + 15, pal::kWhite);
+            fillRectYUp(c, tx + 1, y + 12, 2, 4, pal::kCapsule[0]);
+            setPixelYUp(c, tx + 1, y + 15, pal::kWhite);
         }
     }
-    rectUp(c, 4, y + 16, 12, 1, open ? pal::kCapsule[0] : look.gear.hi);
-    rectUp(c, 5, y + 1, 2, 1, look.accent);
-    rectUp(c, 13, y + 1, 2, 1, look.accent);
+    fillRectYUp(c, 4, y + 16, 12, 1, open ? pal::kCapsule[0] : look.gear.hi);
+    fillRectYUp(c, 5, y + 1, 2, 1, look.accent);
+    fillRectYUp(c, 13, y + 1, 2, 1, look.accent);
 }
 
 void ammoBelt(Canvas& c, const Look&, const Pose& p, bool front) {
     if (!front) return;
     const int y = hipRow(p) + p.bob;
     for (int k = 0; k < 9; ++k) {
-        setUp(c, 16 + k, y + 9 - k, pal::kGold);
-        setUp(c, 16 + k, y + 8 - k, pal::kGoldDark);
+        setPixelYUp(c, 16 + k, y + 9 - k, pal::kGold);
+        setPixelYUp(c, 16 + k, y + 8 - k, pal::kGoldDark);
     }
 }
 
@@ -69,17 +63,17 @@ void grenadeVest(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (!front) return;
     const int y = hipRow(p) + p.bob;
     for (int k = 0; k < 3; ++k) {
-        paintShape(c, shapeUp(17 + k * 3, y + 3, 2, 3, 1), R(pal::kGrass), false);
-        setUp(c, 17 + k * 3, y + 5, pal::kLime);
+        paintShape(c, shapeUp(17 + k * 3, y + 3, 2, 3, 1), rampOf(pal::kGrass), false);
+        setPixelYUp(c, 17 + k * 3, y + 5, pal::kLime);
     }
     // a grenade ready in the raised hand
     if (p.special >= 1 && p.special <= 5) {
         const PointF h{19.0 - 2 + p.armUpX + 0.5, shoulderRow(p) + 13 + p.armUpY + 1.5};
         Canvas g(kFigureSize, kFigureSize);
-        const PointF q = up(h.x, h.y);
+        const PointF q = canvasPoint(h.x, h.y);
         g.disc(q.x, q.y, 2.0, kOn);
-        paintShape(c, g, R(pal::kGrass));
-        setUp(c, static_cast<int>(h.x), static_cast<int>(h.y) + 2, look.accent);
+        paintShape(c, g, rampOf(pal::kGrass));
+        setPixelYUp(c, static_cast<int>(h.x), static_cast<int>(h.y) + 2, look.accent);
     }
 }
 
@@ -88,29 +82,32 @@ void drifterCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
         // the second revolver in the back hand
         if (p.special != 1) {
             const int y = hipRow(p) + p.bob;
-            paintShape(c, shapeUp(14, y + 1, 2, 4), R(pal::kSteel));
+            paintShape(c, shapeUp(14, y + 1, 2, 4), rampOf(pal::kSteel));
         }
         return;
     }
     const int y = hipRow(p);
     Canvas coat(kFigureSize, kFigureSize);
-    coat.polygon({up(14, y + 8 + p.bob), up(21, y + 8 + p.bob), up(20, 2), up(12, 3)}, kOn);
+    coat.polygon({canvasPoint(14, y + 8 + p.bob), canvasPoint(21, y + 8 + p.bob), canvasPoint(20, 2),
+                  canvasPoint(12, 3)},
+                 kOn);
     paintShape(
         c, coat,
-        R3(lighter(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.3)));
+        Ramp{lighter(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.1), darker(look.uniform.mid, 0.3)});
 }
 
 void officerCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) {
         const int y = hipRow(p) + p.bob;
-        for (int k = 0; k < 3; ++k) setUp(c, 22, y + 3 + k * 2, pal::kGold);
+        for (int k = 0; k < 3; ++k) setPixelYUp(c, 22, y + 3 + k * 2, pal::kGold);
         // epaulette
-        rectUp(c, 24, shoulderRow(p), 3, 1, pal::kGold);
+        fillRectYUp(c, 24, shoulderRow(p), 3, 1, pal::kGold);
         return;
     }
     const int y = hipRow(p);
     Canvas coat(kFigureSize, kFigureSize);
-    coat.polygon({up(14, y + 4), up(26, y + 4), up(27, 3), up(13, 3)}, kOn);
+    coat.polygon({canvasPoint(14, y + 4), canvasPoint(26, y + 4), canvasPoint(27, 3), canvasPoint(13, 3)},
+                 kOn);
     paintShape(c, coat, look.uniform);
     (void)look;
 }
@@ -120,19 +117,19 @@ void engineerPack(Canvas& c, const Look& look, const Pose& p, bool front) {
         // the remote in the raised hand while the device works
         if (p.special >= 4) {
             const int y = shoulderRow(p);
-            rectUp(c, 18 + static_cast<int>(p.armUpX), y + 13 + static_cast<int>(p.armUpY), 2, 3,
-                   pal::kSlateDark);
-            setUp(c, 18 + static_cast<int>(p.armUpX), y + 16 + static_cast<int>(p.armUpY),
-                  p.special % 2 ? pal::kCapsule[0] : look.accent);
+            fillRectYUp(c, 18 + static_cast<int>(p.armUpX), y + 13 + static_cast<int>(p.armUpY), 2, 3,
+                        pal::kSlateDark);
+            setPixelYUp(c, 18 + static_cast<int>(p.armUpX), y + 16 + static_cast<int>(p.armUpY),
+                        p.special % 2 ? pal::kCapsule[0] : look.accent);
         }
         return;
     }
     const int y = hipRow(p) + p.bob;
-    paintShape(c, shapeUp(10, y + 1, 6, 10, 1), R(pal::kSlate));
-    rectUp(c, 11, y + 7, 4, 1, pal::kGold);
+    paintShape(c, shapeUp(10, y + 1, 6, 10, 1), rampOf(pal::kSlate));
+    fillRectYUp(c, 11, y + 7, 4, 1, pal::kGold);
     // antenna
-    rectUp(c, 11, y + 11, 1, 7, pal::kSlateDark);
-    setUp(c, 11, y + 18, look.accent);
+    fillRectYUp(c, 11, y + 11, 1, 7, pal::kSlateDark);
+    setPixelYUp(c, 11, y + 18, look.accent);
 }
 
 void psiGlow(Canvas& c, const Look& look, const Pose& p, bool front) {
@@ -140,14 +137,15 @@ void psiGlow(Canvas& c, const Look& look, const Pose& p, bool front) {
     // energy rising from the raised hand towards the orb
     const int hx = 17 + static_cast<int>(p.armUpX), hy = shoulderRow(p) + 14 + static_cast<int>(p.armUpY);
     for (int k = 0; k < 3 + p.special; ++k)
-        if ((k + p.special) % 2 == 0) setUp(c, hx + (k % 3 == 1 ? 1 : 0), hy + k, lighter(look.accent, 0.4));
+        if ((k + p.special) % 2 == 0)
+            setPixelYUp(c, hx + (k % 3 == 1 ? 1 : 0), hy + k, lighter(look.accent, 0.4));
 }
 
 void droneBase(Canvas& c, const Look& look, const Pose& p, bool front) {
     if (front) return;
     const int y = hipRow(p) + p.bob;
-    paintShape(c, shapeUp(11, y + 2, 5, 8, 2), R(pal::kSlateLight));
-    setUp(c, 13, y + 6, look.accent);
+    paintShape(c, shapeUp(11, y + 2, 5, 8, 2), rampOf(pal::kSlateLight));
+    setPixelYUp(c, 13, y + 6, look.accent);
 }
 
 // --- special frames -------------------------------------------------------------------------
@@ -185,11 +183,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "M1";
         c.look.skin = pal::kSkinLight;
         c.look.hair = {120, 76, 46};
-        c.look.uniform = R3({150, 170, 96}, {106, 126, 68}, {70, 86, 48});
-        c.look.pants = R3({176, 156, 110}, {138, 118, 80}, {98, 82, 58});
-        c.look.boots = R(pal::kBrown);
-        c.look.gear = R(pal::kBrown);
-        c.look.headgear = R3({142, 164, 92}, {98, 120, 62}, {64, 80, 42});
+        c.look.uniform = Ramp{{150, 170, 96}, {106, 126, 68}, {70, 86, 48}};
+        c.look.pants = Ramp{{176, 156, 110}, {138, 118, 80}, {98, 82, 58}};
+        c.look.boots = rampOf(pal::kBrown);
+        c.look.gear = rampOf(pal::kBrown);
+        c.look.headgear = Ramp{{142, 164, 92}, {98, 120, 62}, {64, 80, 42}};
         c.look.gloves = {92, 74, 56};
         c.look.accent = {255, 226, 120};
         c.look.head = Headgear::Helmet;
@@ -199,6 +197,21 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "0";
         c.starIcon = "1";
         c.specialCount = 18;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 3) {
+                p = charge(base, k, 0);
+                p.crouch = 1;
+            } else if (k >= 4 && k <= 11) {
+                p = charge(base, 2 + k % 2, 1 + k % 2);
+                p.crouch = 1;
+            } else if (k >= 12 && k <= 14) {
+                p = recoil(charge(base, 0, 14 - k), k - 12);
+            } else if (k == 15 || k == 16) {
+                p = recoil(base, 2);
+            }
+            return p;
+        };
         add(c);
     }
     {  // C0: beam trooper in white armour
@@ -207,11 +220,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "C0";
         c.look.skin = pal::kSkinMid;
         c.look.hair = pal::kInk;
-        c.look.uniform = R3({250, 250, 252}, {206, 214, 228}, {140, 152, 176});
-        c.look.pants = R(pal::kSlate);
-        c.look.boots = R(pal::kSlateDark);
-        c.look.gear = R(pal::kSlateLight);
-        c.look.headgear = R3({255, 255, 255}, {220, 228, 240}, {150, 162, 186});
+        c.look.uniform = Ramp{{250, 250, 252}, {206, 214, 228}, {140, 152, 176}};
+        c.look.pants = rampOf(pal::kSlate);
+        c.look.boots = rampOf(pal::kSlateDark);
+        c.look.gear = rampOf(pal::kSlateLight);
+        c.look.headgear = Ramp{{255, 255, 255}, {220, 228, 240}, {150, 162, 186}};
         c.look.gloves = pal::kSlate;
         c.look.accent = pal::kCyan;
         c.look.head = Headgear::VisorHelmet;
@@ -224,6 +237,20 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "1";
         c.starIcon = "2";
         c.specialCount = 10;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k == 1) {
+                p.crouch = 1;
+                p.eyes = Eyes::Focus;
+            }
+            if (k >= 2) {
+                p = charge(base, std::min(3, (k - 1) / 2), k >= 6 ? 1 + k % 2 : 0);
+                p.hold = Hold::Overhead;
+                p.gunX = 0.5;
+                p.gunY = -4;
+            }
+            return p;
+        };
         add(c);
     }
     {  // D2: sniper under a hood, target marker
@@ -232,11 +259,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "D2";
         c.look.skin = pal::kSkinLight;
         c.look.hair = {200, 170, 110};
-        c.look.uniform = R3({96, 130, 86}, {64, 92, 60}, {40, 62, 44});
-        c.look.pants = R3({110, 110, 80}, {78, 80, 58}, {52, 54, 40});
-        c.look.boots = R(pal::kInk);
-        c.look.gear = R(pal::kBrown);
-        c.look.headgear = R3({120, 156, 96}, {80, 112, 66}, {50, 76, 46});
+        c.look.uniform = Ramp{{96, 130, 86}, {64, 92, 60}, {40, 62, 44}};
+        c.look.pants = Ramp{{110, 110, 80}, {78, 80, 58}, {52, 54, 40}};
+        c.look.boots = rampOf(pal::kInk);
+        c.look.gear = rampOf(pal::kBrown);
+        c.look.headgear = Ramp{{120, 156, 96}, {80, 112, 66}, {50, 76, 46}};
         c.look.gloves = pal::kInk;
         c.look.accent = {255, 70, 70};
         c.look.head = Headgear::Hood;
@@ -248,6 +275,16 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "2";
         c.starIcon = "2";
         c.specialCount = 11;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 6) {
+                p = charge(base, k > 3 ? 1 : 0, 0);
+                p.tilt = (k % 2) * 0.06;
+            }
+            if (k == 7) p = charge(base, 1, 0);
+            if (k >= 8) p = recoil(base, k - 8);
+            return p;
+        };
         add(c);
     }
     {  // J9: pyro with fuel tanks
@@ -256,11 +293,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "J9";
         c.look.skin = pal::kSkinMid;
         c.look.hair = pal::kBrown;
-        c.look.uniform = R3({236, 150, 84}, {200, 102, 52}, {136, 64, 40});
-        c.look.pants = R(pal::kSlateDark);
-        c.look.boots = R(pal::kInk);
-        c.look.gear = R(pal::kSlate);
-        c.look.headgear = R3({110, 96, 90}, {78, 68, 68}, {52, 44, 50});
+        c.look.uniform = Ramp{{236, 150, 84}, {200, 102, 52}, {136, 64, 40}};
+        c.look.pants = rampOf(pal::kSlateDark);
+        c.look.boots = rampOf(pal::kInk);
+        c.look.gear = rampOf(pal::kSlate);
+        c.look.headgear = Ramp{{110, 96, 90}, {78, 68, 68}, {52, 44, 50}};
         c.look.gloves = {60, 50, 50};
         c.look.accent = {255, 200, 60};
         c.look.head = Headgear::GasMask;
@@ -272,6 +309,20 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "0";
         c.starIcon = "2";
         c.specialCount = 12;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 7) {
+                p = charge(base, 1 + k / 3, k >= 4 ? 1 : 0);
+                p.crouch = 1;
+            }
+            if (k == 8) {
+                p = charge(base, 3, 3);
+                p.shout = true;
+                p.crouch = 1;
+            }
+            if (k >= 9) p = recoil(base, k - 9);
+            return p;
+        };
         add(c);
     }
     {  // K2: heavy gunner firing shells from the shoulder
@@ -281,11 +332,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.skin = pal::kSkinLight;
         c.look.hair = {170, 80, 50};
         c.look.beard = true;
-        c.look.uniform = R3({130, 144, 166}, {92, 104, 128}, {60, 68, 90});
-        c.look.pants = R3({110, 110, 90}, {80, 80, 64}, {56, 56, 46});
-        c.look.boots = R(pal::kInk);
-        c.look.gear = R(pal::kBrown);
-        c.look.headgear = R3({120, 128, 140}, {84, 90, 104}, {56, 60, 74});
+        c.look.uniform = Ramp{{130, 144, 166}, {92, 104, 128}, {60, 68, 90}};
+        c.look.pants = Ramp{{110, 110, 90}, {80, 80, 64}, {56, 56, 46}};
+        c.look.boots = rampOf(pal::kInk);
+        c.look.gear = rampOf(pal::kBrown);
+        c.look.headgear = Ramp{{120, 128, 140}, {84, 90, 104}, {56, 60, 74}};
         c.look.gloves = {90, 70, 50};
         c.look.accent = pal::kGold;
         c.look.head = Headgear::Helmet;
@@ -298,6 +349,30 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "3";
         c.starIcon = "2";
         c.specialCount = 18;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 3) {
+                p.hold = Hold::Lowered;
+                p.crouch = 1;
+                p.gunY = 0;
+            }
+            if (k == 4 || k == 5) {
+                p.hold = Hold::Diagonal;
+                p.crouch = 1;
+                p.gunY = 0;
+            }
+            if (k >= 6 && k <= 9) p.gunY = -(9 - k);
+            if (k >= 10 && k <= 13) {
+                p = charge(base, k == 13 ? 0 : k - 9, 0);
+                p.crouch = 1;
+            }
+            if (k >= 14 && k <= 16) {
+                p = recoil(base, k - 14);
+                p.crouch = 1;
+            }
+            if (k == 17) p = charge(base, 1, 0);
+            return p;
+        };
         add(c);
     }
     {  // O6: officer calling in a strike on every block
@@ -306,11 +381,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "O6";
         c.look.skin = pal::kSkinDark;
         c.look.hair = pal::kInk;
-        c.look.uniform = R3({80, 96, 170}, {48, 60, 124}, {30, 36, 84});
-        c.look.pants = R3({70, 80, 130}, {44, 52, 96}, {28, 32, 66});
-        c.look.boots = R(pal::kOutline);
-        c.look.gear = R(pal::kInk);
-        c.look.headgear = R3({80, 96, 170}, {48, 60, 124}, {30, 36, 84});
+        c.look.uniform = Ramp{{80, 96, 170}, {48, 60, 124}, {30, 36, 84}};
+        c.look.pants = Ramp{{70, 80, 130}, {44, 52, 96}, {28, 32, 66}};
+        c.look.boots = rampOf(pal::kOutline);
+        c.look.gear = rampOf(pal::kInk);
+        c.look.headgear = Ramp{{80, 96, 170}, {48, 60, 124}, {30, 36, 84}};
         c.look.gloves = pal::kWhite;
         c.look.accent = {220, 40, 60};
         c.look.head = Headgear::OfficerCap;
@@ -324,6 +399,25 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "10";
         c.starIcon = "2";
         c.specialCount = 9;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 4) {
+                p.armUp = true;
+                p.armUpX = 5;
+                p.armUpY = -6;
+                p.shout = k >= 3;
+                p.eyes = Eyes::Focus;
+            }
+            if (k == 5 || k == 6) {
+                p.armUp = true;
+                p.armUpX = 4 + k;
+                p.armUpY = 1;
+                p.shout = true;
+            }
+            if (k == 7) p = charge(base, 0, 0);
+            if (k == 8) p = recoil(base, 0);
+            return p;
+        };
         add(c);
     }
     {  // K3: demolition expert with a rocket launcher
@@ -333,11 +427,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.skin = pal::kSkinMid;
         c.look.hair = pal::kOutline;
         c.look.hairStyle = HairStyle::Spiky;
-        c.look.uniform = R3({150, 140, 96}, {112, 104, 70}, {78, 72, 50});
-        c.look.pants = R3({96, 110, 70}, {68, 80, 50}, {46, 54, 36});
-        c.look.boots = R(pal::kBrown);
-        c.look.gear = R(pal::kInk);
-        c.look.headgear = R3({240, 90, 80}, {200, 46, 50}, {130, 30, 44});
+        c.look.uniform = Ramp{{150, 140, 96}, {112, 104, 70}, {78, 72, 50}};
+        c.look.pants = Ramp{{96, 110, 70}, {68, 80, 50}, {46, 54, 36}};
+        c.look.boots = rampOf(pal::kBrown);
+        c.look.gear = rampOf(pal::kInk);
+        c.look.headgear = Ramp{{240, 90, 80}, {200, 46, 50}, {130, 30, 44}};
         c.look.gloves = {60, 50, 46};
         c.look.accent = {255, 150, 50};
         c.look.head = Headgear::Bandana;
@@ -348,6 +442,23 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "4";
         c.starIcon = "3";
         c.specialCount = 7;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k == 0) p.crouch = 1;
+            if (k == 1) {
+                p = charge(base, 1, 0);
+                p.crouch = 2;
+            }
+            if (k == 2) {
+                p = charge(base, 2, 2);
+                p.crouch = 2;
+            }
+            if (k >= 3) {
+                p = recoil(base, k - 3 > 2 ? 2 : k - 3);
+                p.crouch = k < 6 ? 2 : 1;
+            }
+            return p;
+        };
         add(c);
     }
     {  // J0: armoured soldier with a missile pod on the back
@@ -356,11 +467,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "J0";
         c.look.skin = pal::kSkinLight;
         c.look.hair = pal::kInk;
-        c.look.uniform = R3({132, 140, 156}, {92, 98, 114}, {60, 64, 80});
-        c.look.pants = R(pal::kSlateDark);
-        c.look.boots = R(pal::kOutline);
-        c.look.gear = R3({150, 156, 170}, {104, 110, 126}, {68, 72, 88});
-        c.look.headgear = R3({150, 156, 170}, {104, 110, 126}, {68, 72, 88});
+        c.look.uniform = Ramp{{132, 140, 156}, {92, 98, 114}, {60, 64, 80}};
+        c.look.pants = rampOf(pal::kSlateDark);
+        c.look.boots = rampOf(pal::kOutline);
+        c.look.gear = Ramp{{150, 156, 170}, {104, 110, 126}, {68, 72, 88}};
+        c.look.headgear = Ramp{{150, 156, 170}, {104, 110, 126}, {68, 72, 88}};
         c.look.gloves = pal::kSlateDark;
         c.look.accent = {255, 60, 60};
         c.look.head = Headgear::VisorHelmet;
@@ -373,6 +484,15 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "5";
         c.starIcon = "4";
         c.specialCount = 5;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1) {
+                p = charge(base, 0, k == 2 ? 2 : 0);
+                p.crouch = (k == 2 || k == 3) ? 1 : 0;
+            }
+            if (k == 2) p.shout = true;
+            return p;
+        };
         add(c);
     }
     {  // M3: machine gunner, the burst
@@ -383,11 +503,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.hair = pal::kOutline;
         c.look.hairStyle = HairStyle::Bald;
         c.look.beard = true;
-        c.look.uniform = R3({120, 136, 90}, {86, 100, 62}, {58, 68, 44});
-        c.look.pants = R3({120, 104, 80}, {90, 76, 58}, {62, 52, 42});
-        c.look.boots = R(pal::kInk);
-        c.look.gear = R(pal::kInk);
-        c.look.headgear = R3({90, 110, 70}, {62, 80, 48}, {42, 54, 34});
+        c.look.uniform = Ramp{{120, 136, 90}, {86, 100, 62}, {58, 68, 44}};
+        c.look.pants = Ramp{{120, 104, 80}, {90, 76, 58}, {62, 52, 42}};
+        c.look.boots = rampOf(pal::kInk);
+        c.look.gear = rampOf(pal::kInk);
+        c.look.headgear = Ramp{{90, 110, 70}, {62, 80, 48}, {42, 54, 34}};
         c.look.gloves = pal::kInk;
         c.look.accent = pal::kGold;
         c.look.head = Headgear::Bandana;
@@ -400,6 +520,23 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "1";
         c.starIcon = "3";
         c.specialCount = 9;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 6) {
+                p = charge(base, 0, 0);
+                p.crouch = 1;
+                p.lean = (k % 2) ? -1 : 0;
+            }
+            if (k == 7) {
+                p = charge(base, 0, 0);
+                p.crouch = 1;
+            }
+            if (k == 8) {
+                p = recoil(base, 0);
+                p.crouch = 1;
+            }
+            return p;
+        };
         add(c);
     }
     {  // R7: grenadier who throws a charge
@@ -409,11 +546,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.skin = pal::kSkinLight;
         c.look.hair = {230, 190, 90};
         c.look.hairStyle = HairStyle::Short;
-        c.look.uniform = R3({110, 150, 150}, {72, 110, 112}, {46, 74, 80});
-        c.look.pants = R(pal::kSlate);
-        c.look.boots = R(pal::kBrown);
-        c.look.gear = R(pal::kBrown);
-        c.look.headgear = R3({90, 120, 90}, {60, 86, 62}, {40, 58, 44});
+        c.look.uniform = Ramp{{110, 150, 150}, {72, 110, 112}, {46, 74, 80}};
+        c.look.pants = rampOf(pal::kSlate);
+        c.look.boots = rampOf(pal::kBrown);
+        c.look.gear = rampOf(pal::kBrown);
+        c.look.headgear = Ramp{{90, 120, 90}, {60, 86, 62}, {40, 58, 44}};
         c.look.gloves = pal::kBrown;
         c.look.accent = pal::kLime;
         c.look.head = Headgear::Cap;
@@ -424,6 +561,26 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "6";
         c.starIcon = "4";
         c.specialCount = 7;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 5) {
+                p.armUp = true;
+                p.armUpX = -1 - (k >= 3 ? k - 2 : 0);
+                p.armUpY = -3 + (k >= 2 ? 1 : 0);
+                p.lean = k >= 3 ? -1 : 0;
+                p.eyes = Eyes::Focus;
+                p.hold = Hold::Diagonal;
+            }
+            if (k == 6) {
+                p.armUp = true;
+                p.armUpX = 14;
+                p.armUpY = -10;
+                p.shout = true;
+                p.lean = 1;
+                p.hold = Hold::Diagonal;
+            }
+            return p;
+        };
         add(c);
     }
     {  // N0: psionic with a charged orb
@@ -433,11 +590,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.skin = pal::kSkinLight;
         c.look.hair = {240, 240, 250};
         c.look.hairStyle = HairStyle::Long;
-        c.look.uniform = R3({160, 110, 200}, {112, 70, 160}, {72, 44, 112});
-        c.look.pants = R(pal::kInk);
-        c.look.boots = R(pal::kPlum);
-        c.look.gear = R(pal::kGold);
-        c.look.headgear = R3({150, 100, 190}, {104, 64, 150}, {66, 40, 104});
+        c.look.uniform = Ramp{{160, 110, 200}, {112, 70, 160}, {72, 44, 112}};
+        c.look.pants = rampOf(pal::kInk);
+        c.look.boots = rampOf(pal::kPlum);
+        c.look.gear = rampOf(pal::kGold);
+        c.look.headgear = Ramp{{150, 100, 190}, {104, 64, 150}, {66, 40, 104}};
         c.look.gloves = pal::kPlum;
         c.look.accent = {230, 110, 255};
         c.look.head = Headgear::Hood;
@@ -453,6 +610,17 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "7";
         c.starIcon = "4";
         c.specialCount = 7;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1) {
+                p.armUp = true;
+                p.armUpX = -1;
+                p.armUpY = k >= 2 ? 0 : -3;
+                p = charge(p, 0, k >= 3 ? 1 + (k >= 4) : 0);
+                p.shout = k >= 5;
+            }
+            return p;
+        };
         add(c);
     }
     {  // C4: gunslinger with two revolvers
@@ -461,11 +629,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "C4";
         c.look.skin = pal::kSkinMid;
         c.look.hair = pal::kBrown;
-        c.look.uniform = R3({210, 170, 120}, {170, 128, 84}, {120, 86, 58});
-        c.look.pants = R3({90, 96, 130}, {62, 66, 98}, {40, 42, 68});
-        c.look.boots = R(pal::kBrown);
-        c.look.gear = R(pal::kBrown);
-        c.look.headgear = R3({150, 104, 66}, {112, 74, 46}, {76, 50, 34});
+        c.look.uniform = Ramp{{210, 170, 120}, {170, 128, 84}, {120, 86, 58}};
+        c.look.pants = Ramp{{90, 96, 130}, {62, 66, 98}, {40, 42, 68}};
+        c.look.boots = rampOf(pal::kBrown);
+        c.look.gear = rampOf(pal::kBrown);
+        c.look.headgear = Ramp{{150, 104, 66}, {112, 74, 46}, {76, 50, 34}};
         c.look.gloves = {90, 60, 40};
         c.look.accent = pal::kWine;
         c.look.head = Headgear::CowboyHat;
@@ -481,6 +649,20 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "2";
         c.starIcon = "4";
         c.specialCount = 10;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k == 1) {
+                p.crouch = 1;
+                p.eyes = Eyes::Focus;
+            }
+            if (k == 2) p.tilt = 0.5;
+            if (k == 3) p.tilt = -0.4;
+            if (k == 4) p = charge(base, 0, 0);
+            if (k >= 5 && k <= 7) p = charge(base, 0, k - 4);
+            if (k == 8) p = charge(base, 0, 0);
+            if (k == 9) p = recoil(base, 0);
+            return p;
+        };
         add(c);
     }
     {  // E2: engineer whose device fires a beam
@@ -489,11 +671,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.codeName = "E2";
         c.look.skin = pal::kSkinDark;
         c.look.hair = pal::kOutline;
-        c.look.uniform = R3({90, 130, 210}, {56, 92, 170}, {36, 58, 120});
-        c.look.pants = R3({90, 130, 210}, {56, 92, 170}, {36, 58, 120});
-        c.look.boots = R(pal::kBrown);
-        c.look.gear = R(pal::kGold);
-        c.look.headgear = R3({255, 236, 130}, pal::kGold, pal::kGoldDark);
+        c.look.uniform = Ramp{{90, 130, 210}, {56, 92, 170}, {36, 58, 120}};
+        c.look.pants = Ramp{{90, 130, 210}, {56, 92, 170}, {36, 58, 120}};
+        c.look.boots = rampOf(pal::kBrown);
+        c.look.gear = rampOf(pal::kGold);
+        c.look.headgear = Ramp{{255, 236, 130}, pal::kGold, pal::kGoldDark};
         c.look.gloves = {230, 150, 60};
         c.look.accent = pal::kCyan;
         c.look.head = Headgear::Hardhat;
@@ -504,6 +686,27 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "11";
         c.starIcon = "4";
         c.specialCount = 13;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1 && k <= 3) {
+                p.crouch = 2;
+                p.noWeapon = true;
+                p.armUp = k != 1;
+                p.armUpX = 6 + k;
+                p.armUpY = -12;
+            }
+            if (k >= 4) {
+                // crouched under the device that hovers just above the hard hat
+                p.crouch = 2;
+                p.noWeapon = true;
+                p.armUp = true;
+                p.armUpX = 2;
+                p.armUpY = k == 12 ? 0 : -3;
+                p.eyes = Eyes::Focus;
+                p.shout = k >= 5 && k % 2 == 1;
+            }
+            return p;
+        };
         add(c);
     }
     {  // A2: android with an arm cannon
@@ -513,11 +716,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.skin = {200, 206, 220};
         c.look.hair = pal::kSlate;
         c.look.hairStyle = HairStyle::Bald;
-        c.look.uniform = R3({230, 234, 244}, {176, 184, 204}, {110, 118, 142});
-        c.look.pants = R(pal::kSlateDark);
-        c.look.boots = R(pal::kSlate);
-        c.look.gear = R(pal::kInk);
-        c.look.headgear = R3({236, 240, 248}, {186, 192, 210}, {120, 128, 150});
+        c.look.uniform = Ramp{{230, 234, 244}, {176, 184, 204}, {110, 118, 142}};
+        c.look.pants = rampOf(pal::kSlateDark);
+        c.look.boots = rampOf(pal::kSlate);
+        c.look.gear = rampOf(pal::kInk);
+        c.look.headgear = Ramp{{236, 240, 248}, {186, 192, 210}, {120, 128, 150}};
         c.look.gloves = pal::kSlateLight;
         c.look.accent = {255, 90, 170};
         c.look.head = Headgear::Robot;
@@ -529,6 +732,18 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "12";
         c.starIcon = "5";
         c.specialCount = 14;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k <= 2) p = charge(base, 1 + k, 0);
+            if (k >= 3 && k <= 9) {
+                p = charge(base, 3, 1 + (k - 3) / 3);
+                p.crouch = (k >= 5 && k <= 7) ? 1 : 0;
+            }
+            if (k == 10 || k == 11) p = charge(base, 3, 2 + k % 2);
+            if (k == 12) p = charge(base, 3, 1);
+            if (k == 13) p = recoil(base, 0);
+            return p;
+        };
         add(c);
     }
     {  // U4: scout with a companion drone
@@ -538,11 +753,11 @@ std::vector<CharacterSpec> makeRoster() {
         c.look.skin = pal::kSkinLight;
         c.look.hair = {230, 90, 70};
         c.look.hairStyle = HairStyle::Ponytail;
-        c.look.uniform = R3({90, 190, 170}, {48, 146, 132}, {30, 98, 96});
-        c.look.pants = R(pal::kSlateDark);
-        c.look.boots = R(pal::kWhite);
-        c.look.gear = R(pal::kSlateLight);
-        c.look.headgear = R(pal::kSlateDark);
+        c.look.uniform = Ramp{{90, 190, 170}, {48, 146, 132}, {30, 98, 96}};
+        c.look.pants = rampOf(pal::kSlateDark);
+        c.look.boots = rampOf(pal::kWhite);
+        c.look.gear = rampOf(pal::kSlateLight);
+        c.look.headgear = rampOf(pal::kSlateDark);
         c.look.gloves = pal::kSlateDark;
         c.look.accent = pal::kLime;
         c.look.head = Headgear::Headset;
@@ -554,6 +769,17 @@ std::vector<CharacterSpec> makeRoster() {
         c.countryIcon = "13";
         c.starIcon = "5";
         c.specialCount = 3;
+        c.specialPose = [](const Pose& base, int k) {
+            Pose p = base;
+            if (k >= 1) {
+                p.armUp = true;
+                p.armUpX = 1 + k;
+                p.armUpY = k == 1 ? -4 : 0;
+                p.shout = k == 1;
+                p.eyes = Eyes::Focus;
+            }
+            return p;
+        };
         add(c);
     }
 
@@ -664,127 +890,7 @@ Pose victoryPose(const CharacterSpec& c, int frame) {
 Pose specialPose(const CharacterSpec& c, int k) {
     Pose base = standingPose(c, 0);
     base.special = k;
-    Pose p = base;
-    switch (c.number) {
-        case 0:
-            if (k >= 1 && k <= 3)
-                p = charge(base, k, 0), p.crouch = 1;
-            else if (k >= 4 && k <= 11)
-                p = charge(base, 2 + k % 2, 1 + k % 2), p.crouch = 1;
-            else if (k >= 12 && k <= 14)
-                p = recoil(charge(base, 0, 14 - k), k - 12);
-            else if (k == 15 || k == 16)
-                p = recoil(base, 2);
-            break;
-        case 1:
-            if (k == 1) p.crouch = 1, p.eyes = Eyes::Focus;
-            if (k >= 2) {
-                p = charge(base, std::min(3, (k - 1) / 2), k >= 6 ? 1 + k % 2 : 0);
-                p.hold = Hold::Overhead;
-                p.gunX = 0.5;
-                p.gunY = -4;
-            }
-            break;
-        case 2:
-            if (k >= 1 && k <= 6) p = charge(base, k > 3 ? 1 : 0, 0), p.tilt = (k % 2) * 0.06;
-            if (k == 7) p = charge(base, 1, 0);
-            if (k >= 8) p = recoil(base, k - 8);
-            break;
-        case 3:
-            if (k >= 1 && k <= 7) p = charge(base, 1 + k / 3, k >= 4 ? 1 : 0), p.crouch = 1;
-            if (k == 8) p = charge(base, 3, 3), p.shout = true, p.crouch = 1;
-            if (k >= 9) p = recoil(base, k - 9);
-            break;
-        case 4:
-            if (k >= 1 && k <= 3) p.hold = Hold::Lowered, p.crouch = 1, p.gunY = 0;
-            if (k == 4 || k == 5) p.hold = Hold::Diagonal, p.crouch = 1, p.gunY = 0;
-            if (k >= 6 && k <= 9) p.gunY = -(9 - k);
-            if (k >= 10 && k <= 13) p = charge(base, k == 13 ? 0 : k - 9, 0), p.crouch = 1;
-            if (k >= 14 && k <= 16) p = recoil(base, k - 14), p.crouch = 1;
-            if (k == 17) p = charge(base, 1, 0);
-            break;
-        case 5:
-            if (k >= 1 && k <= 4)
-                p.armUp = true, p.armUpX = 5, p.armUpY = -6, p.shout = k >= 3, p.eyes = Eyes::Focus;
-            if (k == 5 || k == 6) p.armUp = true, p.armUpX = 4 + k, p.armUpY = 1, p.shout = true;
-            if (k == 7) p = charge(base, 0, 0);
-            if (k == 8) p = recoil(base, 0);
-            break;
-        case 6:
-            if (k == 0) p.crouch = 1;
-            if (k == 1) p = charge(base, 1, 0), p.crouch = 2;
-            if (k == 2) p = charge(base, 2, 2), p.crouch = 2;
-            if (k >= 3) p = recoil(base, k - 3 > 2 ? 2 : k - 3), p.crouch = k < 6 ? 2 : 1;
-            break;
-        case 7:
-            if (k >= 1) p = charge(base, 0, k == 2 ? 2 : 0), p.crouch = (k == 2 || k == 3) ? 1 : 0;
-            if (k == 2) p.shout = true;
-            break;
-        case 8:
-            if (k >= 1 && k <= 6) p = charge(base, 0, 0), p.crouch = 1, p.lean = (k % 2) ? -1 : 0;
-            if (k == 7) p = charge(base, 0, 0), p.crouch = 1;
-            if (k == 8) p = recoil(base, 0), p.crouch = 1;
-            break;
-        case 9:
-            if (k >= 1 && k <= 5) {
-                p.armUp = true;
-                p.armUpX = -1 - (k >= 3 ? k - 2 : 0);
-                p.armUpY = -3 + (k >= 2 ? 1 : 0);
-                p.lean = k >= 3 ? -1 : 0;
-                p.eyes = Eyes::Focus;
-                p.hold = Hold::Diagonal;
-            }
-            if (k == 6)
-                p.armUp = true, p.armUpX = 14, p.armUpY = -10, p.shout = true, p.lean = 1,
-                p.hold = Hold::Diagonal;
-            break;
-        case 10:
-            if (k >= 1) {
-                p.armUp = true;
-                p.armUpX = -1;
-                p.armUpY = k >= 2 ? 0 : -3;
-                p = charge(p, 0, k >= 3 ? 1 + (k >= 4) : 0);
-                p.shout = k >= 5;
-            }
-            break;
-        case 11:
-            if (k == 1) p.crouch = 1, p.eyes = Eyes::Focus;
-            if (k == 2) p.tilt = 0.5;
-            if (k == 3) p.tilt = -0.4;
-            if (k == 4) p = charge(base, 0, 0);
-            if (k >= 5 && k <= 7) p = charge(base, 0, k - 4);
-            if (k == 8) p = charge(base, 0, 0);
-            if (k == 9) p = recoil(base, 0);
-            break;
-        case 12:
-            if (k >= 1 && k <= 3)
-                p.crouch = 2, p.noWeapon = true, p.armUp = k != 1, p.armUpX = 6 + k, p.armUpY = -12;
-            if (k >= 4) {
-                // crouched under the device that hovers just above the hard hat
-                p.crouch = 2;
-                p.noWeapon = true;
-                p.armUp = true;
-                p.armUpX = 2;
-                p.armUpY = k == 12 ? 0 : -3;
-                p.eyes = Eyes::Focus;
-                p.shout = k >= 5 && k % 2 == 1;
-            }
-            break;
-        case 13:
-            if (k <= 2) p = charge(base, 1 + k, 0);
-            if (k >= 3 && k <= 9) p = charge(base, 3, 1 + (k - 3) / 3), p.crouch = (k >= 5 && k <= 7) ? 1 : 0;
-            if (k == 10 || k == 11) p = charge(base, 3, 2 + k % 2);
-            if (k == 12) p = charge(base, 3, 1);
-            if (k == 13) p = recoil(base, 0);
-            break;
-        case 14:
-            if (k >= 1)
-                p.armUp = true, p.armUpX = 1 + k, p.armUpY = k == 1 ? -4 : 0, p.shout = k == 1,
-                p.eyes = Eyes::Focus;
-            break;
-        default:
-            break;
-    }
+    Pose p = c.specialPose ? c.specialPose(base, k) : base;
     p.special = k;
     return p;
 }

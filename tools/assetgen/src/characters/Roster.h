@@ -32,9 +32,10 @@ struct CharacterSpec {
     int poseCount = 8;
     std::string countryIcon;
     std::string starIcon;
-    // Pose of special frame k (k = 0 … specialCount - 1).
+    // Pose of special frame k (k = 0 … specialCount - 1), built on the standing pose `base`;
+    // left empty, every special frame is the standing pose.
     int specialCount = 0;
-    std::function<Pose(int k)> specialPose;
+    std::function<Pose(const Pose& base, int k)> specialPose;
 };
 
 const std::vector<CharacterSpec>& roster();

@@ -162,7 +162,6 @@ void Stage::step(float dt) {
         if (_running) _running->visit(*_renderer, AffineTransform::identity());
         _renderer->endFrame();
     }
-    if (_postStep) _postStep();
 }
 
 void Stage::deliverInput() {

@@ -87,7 +87,6 @@ public:
     void setRenderer(Renderer* renderer) { _renderer = renderer; }  // not owned; null = no drawing
     Renderer* renderer() const { return _renderer; }
     Language language() const { return _language; }
-    void setLanguage(Language l) { _language = l; }
 
     // ---- input, queued and delivered in the next step
     // Each finger is its own touch; `finger` tells them apart (the mouse is finger 0). A finger
@@ -116,9 +115,6 @@ public:
     void requestQuit() { _quit = true; }
     bool quitRequested() const { return _quit; }
 
-    // Runs after each step (hosts use it for scripts and bots).
-    void setPostStepHook(std::function<void()> fn) { _postStep = std::move(fn); }
-
 private:
     struct Services;
     void deliverInput();
@@ -134,7 +130,6 @@ private:
     float _interval = 1.0f / 60;
     bool _animating = true;
     bool _quit = false;
-    std::function<void()> _postStep;
     // Shared (not unique) so that this header needs no complete FontLibrary to destroy it.
     std::shared_ptr<FontLibrary> _fonts;
 };

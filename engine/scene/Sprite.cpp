@@ -51,6 +51,17 @@ Ref<Sprite> Sprite::createWithTexture(const Ref<Texture>& texture) {
     return sprite;
 }
 
+Ref<Sprite> Sprite::createPixelArt(const std::string& pictureFile, float scale) {
+    auto sprite = create(pictureFile);
+    sprite->setPixelArt();
+    sprite->setScale(scale);
+    return sprite;
+}
+
+void Sprite::setPixelArt() {
+    if (const auto texture = getTexture()) texture->setAliased(true);
+}
+
 void Sprite::setTexture(const std::string& pictureFile) {
     Ref<Texture> texture;
     if (Stage* stage = stageFor(pictureFile)) texture = stage->textures().get(pictureFile);

@@ -15,6 +15,8 @@ public:
     static Ref<Sprite> createWithSpriteFrameName(const std::string& frameName);
     static Ref<Sprite> createWithSpriteFrame(const Ref<SpriteFrame>& frame);
     static Ref<Sprite> createWithTexture(const Ref<Texture>& texture);
+    // From a picture file, sampled nearest-neighbour (pixel art), at the given scale.
+    static Ref<Sprite> createPixelArt(const std::string& pictureFile, float scale = 1);
     Sprite();
     std::string typeName() const override { return "Sprite"; }
     std::string pictureName() const override { return _pictureName; }
@@ -28,6 +30,9 @@ public:
     Ref<Texture> getTexture() const { return _frame ? _frame->texture() : nullptr; }
     // Sub-rectangle of the current texture, in texture pixels (top-left origin).
     void setTextureRect(Rect rect);
+    // Samples the current texture nearest-neighbour; the texture is shared, so every sprite
+    // showing it turns sharp. Nothing happens to an empty sprite.
+    void setPixelArt();
 
     // Mirrors only the sprite's own picture.
     void setFlippedX(bool f) { _flipX = f; }

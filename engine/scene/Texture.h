@@ -26,9 +26,10 @@ public:
     const std::string& name() const { return _name; }
 
     // Pixel art samples nearest-neighbour; everything else linearly.
-    void setAliased(bool aliased) { _aliased = aliased; ++_version; }
-    void setAliasTexParameters() { setAliased(true); }
-    void setAntiAliasTexParameters() { setAliased(false); }
+    void setAliased(bool aliased) {
+        _aliased = aliased;
+        ++_version;
+    }
     bool isAliased() const { return _aliased; }
 
     // Bumped whenever the device copy must be remade.

@@ -24,6 +24,7 @@
 #include "game/data/GameData.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
+#include "game/gameplay/PlayField.h"
 #include "game/gameplay/StageStrips.h"
 #include "game/hud/UILayer.h"
 
@@ -39,12 +40,6 @@ namespace {
 constexpr const char* kParticleReaperKey = "removeParticle_Schedule";
 constexpr const char* kSpecialScheduleKey = "characterSpecial_Schedule";
 constexpr float kParticleReaperInterval = 2.0f;
-
-// A sprite of pixel art drawn at scale 4.
-void makePixelArt(engine::Sprite& sprite) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
-    sprite.setScale(4);
-}
 
 nlohmann::json blockState(const CustomBlockSprite& block) {
     return {{"blockNumber", block.getBlockNumer()},
@@ -149,8 +144,8 @@ void GamePlayScene::setDatas() {
 
     _bulletFramePrefix = engine::format("GP_GunBullet_%s_",
                                         GameData::field(_characterData, "BulletFileName").asString().c_str());
-    _bulletStartPoint =
-        engine::pointFromString(GameData::field(_characterData, "BulletPoint").asString()) + Vec2{0, 320};
+    _bulletStartPoint = engine::pointFromString(GameData::field(_characterData, "BulletPoint").asString()) +
+                        Vec2{0, PlayField::kFloorY};
     const int attackFrames = characterInt("Attack_ImageCount");
     _bulletDelay = attackFrames > 0
                        ? characterFloat("Attack_AnimationTime") / static_cast<float>(attackFrames) *
@@ -202,20 +197,17 @@ void GamePlayScene::settings() {
     _backgroundParallax = stage.background;
     _bottomParallax = stage.bottom;
 
-    _characterSprite = engine::Sprite::create(characterPicture("Normal", 0));
-    if (const auto texture = _characterSprite->getTexture()) texture->setAliased(true);
+    _characterSprite = engine::Sprite::createPixelArt(characterPicture("Normal", 0));
     _characterSprite->setAnchorPoint({0.5f, 0});
-    _characterSprite->setPosition(w / 2, 320);
+    _characterSprite->setPosition(w / 2, PlayField::kFloorY);
     _gameLayer->addChild(_characterSprite, 1);
 
-    static constexpr float kWallY[3] = {312, 588, 864};
     for (int i = 0; i < 6; ++i) {
-        auto wall = engine::Sprite::create(
-            engine::format("GP_Wall_%d_%d.png", i, _wallNumbers[static_cast<size_t>(i)]));
-        makePixelArt(*wall);
+        auto wall = engine::Sprite::createPixelArt(
+            engine::format("GP_Wall_%d_%d.png", i, _wallNumbers[static_cast<size_t>(i)]), 4);
         const bool right = i % 2 == 0;
         wall->setAnchorPoint({right ? 0.0f : 1.0f, 0});
-        wall->setPosition(right ? w / 2 + 88 : w / 2 - 88, kWallY[i / 2]);
+        wall->setPosition(right ? w / 2 + 88 : w / 2 - 88, PlayField::kWallRowY[i / 2]);
         _gameLayer->addChild(wall, 0);
     }
 }

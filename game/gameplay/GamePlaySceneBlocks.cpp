@@ -24,15 +24,6 @@ constexpr float kEntryY = 1152;    // where the advance step puts a new block
 constexpr float kSettledY = 1040;  // where a first block comes to rest
 constexpr int kDeadlyColumn = 7;   // an advance that leaves this many blocks kills
 
-Ref<engine::Sprite> pixelChild(const std::string& picture, Vec2 anchor, Vec2 position) {
-    auto sprite = engine::Sprite::create(picture);
-    if (const auto texture = sprite->getTexture()) texture->setAliased(true);
-    sprite->setScale(4);
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(position);
-    return sprite;
-}
-
 // The first block's fall with its small bounce, ending at the settled height.
 std::vector<Ref<engine::FiniteTimeAction>> dropInSteps(float x) {
     return {engine::MoveTo::create(0.88f, {x, kSettledY}), engine::MoveTo::create(0.03f, {x, 1036}),
@@ -54,11 +45,13 @@ Ref<CustomBlockSprite> GamePlayScene::buildBlock(int picture, int colour) {
     const std::string file = engine::format("GP_Block_%d.png", picture);
     auto block = CustomBlockSprite::create(file.c_str());
     if (!block) block = CustomBlockSprite::createEmpty();
-    if (const auto texture = block->getTexture()) texture->setAliased(true);
+    block->setPixelArt();
     block->setBlockNumer(picture);
     block->setCapsuleColorNumber(colour);
     const float blockW = block->getContentSize().width;
-    auto capsule = pixelChild(engine::format("GP_BlockCapsule_%d.png", colour), {0.5f, 0}, {blockW / 2, 32});
+    auto capsule = engine::Sprite::createPixelArt(engine::format("GP_BlockCapsule_%d.png", colour), 4);
+    capsule->setAnchorPoint({0.5f, 0});
+    capsule->setPosition(blockW / 2, 32);
     capsule->setOpacity(190);
     block->addChild(capsule, 1);
     return block;
@@ -66,7 +59,9 @@ Ref<CustomBlockSprite> GamePlayScene::buildBlock(int picture, int colour) {
 
 void GamePlayScene::addSpikes(CustomBlockSprite* block) {
     if (block->getChildByName("Gasi")) return;
-    auto spikes = pixelChild("GP_BlockGasi.png", {0.5f, 1}, {block->getContentSize().width / 2, 0});
+    auto spikes = engine::Sprite::createPixelArt("GP_BlockGasi.png", 4);
+    spikes->setAnchorPoint({0.5f, 1});
+    spikes->setPosition(block->getContentSize().width / 2, 0);
     block->addChild(spikes, 1, "Gasi");
 }
 
@@ -100,8 +95,7 @@ void GamePlayScene::gameStartAction() {
     if (_mGameState != kBoosterRun) {
         settleWait = 1.8f;
         const engine::Size character = _characterSprite->getContentSize();
-        auto mark = engine::Sprite::create("GP_Mark_3.png");
-        if (const auto texture = mark->getTexture()) texture->setAliased(true);
+        auto mark = engine::Sprite::createPixelArt("GP_Mark_3.png");
         mark->setAnchorPoint({0.5f, 0});
         mark->setScale(0);
         mark->setPosition(character.width / 2, character.height);
@@ -141,7 +135,9 @@ void GamePlayScene::gameStartAction_CallFunc_0() {
 void GamePlayScene::addBlockDecorations(CustomBlockSprite* block) {
     const float blockW = block->getContentSize().width;
     const auto addPickup = [&](const char* picture, const char* name) {
-        auto sprite = pixelChild(picture, {0.5f, 0}, {blockW / 2, 40});
+        auto sprite = engine::Sprite::createPixelArt(picture, 4);
+        sprite->setAnchorPoint({0.5f, 0});
+        sprite->setPosition(blockW / 2, 40);
         block->addChild(sprite, 1, name);
         return sprite;
     };

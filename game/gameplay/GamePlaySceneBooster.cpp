@@ -9,7 +9,6 @@
 #include "engine/action/Animation.h"
 #include "engine/action/Ease.h"
 #include "engine/base/Log.h"
-#include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
@@ -92,8 +91,7 @@ void GamePlayScene::boosterStartAction_Delegate(int tier, int count) {
     }
 
     if (_boosterSprite) _boosterSprite->removeFromParent();
-    _boosterSprite = engine::Sprite::create("GP_BoosterEffect.png");
-    if (const auto texture = _boosterSprite->getTexture()) texture->setAliased(true);
+    _boosterSprite = engine::Sprite::createPixelArt("GP_BoosterEffect.png");
     _boosterSprite->setScale(0);
     _boosterSprite->setPosition(centre + Vec2{0, 44});
     _gameLayer->addChild(_boosterSprite, 4);

@@ -65,8 +65,7 @@ void GamePlayScene::gameOverActionA_CallFuncc_0() {
     }
 
     const float x = _winSize.width / 2;
-    _tombSprite = engine::Sprite::create("GP_Tomb.png");
-    if (const auto texture = _tombSprite->getTexture()) texture->setAliased(true);
+    _tombSprite = engine::Sprite::createPixelArt("GP_Tomb.png");
     _tombSprite->setScale(0);
     _tombSprite->setOpacity(0);
     _tombSprite->setPosition(x, character.y + 40);

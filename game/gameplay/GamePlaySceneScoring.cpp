@@ -10,7 +10,6 @@
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/data/Plist.h"
-#include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/GamePlayScene.h"
@@ -38,10 +37,6 @@ int side() {
     return lrand48() % 2 == 1 ? 1 : -1;
 }
 
-void aliasPiece(engine::Sprite& sprite) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
-}
-
 // "<prefix><a>_<b>.png". A break names some twenty frames: plain concatenation costs a
 // fraction of printf-style formatting.
 std::string pieceFrameName(const char* prefix, int a, int b) {
@@ -51,7 +46,7 @@ std::string pieceFrameName(const char* prefix, int a, int b) {
 Ref<engine::Sprite> framePiece(const std::string& frameName) {
     auto piece = engine::Sprite::createWithSpriteFrameName(frameName);
     if (!piece) piece = engine::Sprite::create();
-    aliasPiece(*piece);
+    piece->setPixelArt();
     piece->setScale(4);
     return piece;
 }
@@ -133,9 +128,7 @@ void GamePlayScene::blockBreakAction(CustomBlockSprite* block) {
     block->runAction(engine::FadeOut::create(0.02f));
     for (const auto& child : block->getChildren()) child->runAction(engine::FadeOut::create(0.02f));
 
-    auto flash = engine::Sprite::create("GP_Block_White.png");
-    aliasPiece(*flash);
-    flash->setScale(4);
+    auto flash = engine::Sprite::createPixelArt("GP_Block_White.png", 4);
     flash->setPosition(blockW / 2, 4 * flash->getContentSize().height / 2);
     flash->setOpacity(0);
     block->addChild(flash, 99);
@@ -144,9 +137,8 @@ void GamePlayScene::blockBreakAction(CustomBlockSprite* block) {
 
     // Coins and the SP point hop off the block.
     const auto hopOff = [&](engine::Node* source, const char* picture, bool animated) {
-        auto pickup = engine::Sprite::create(picture);
+        auto pickup = engine::Sprite::createPixelArt(picture);
         pickup->setOpacity(210);
-        aliasPiece(*pickup);
         pickup->setPosition(source->getPositionX(),
                             source->getPositionY() + pickup->getContentSize().height / 2);
         block->addChild(pickup, 2);

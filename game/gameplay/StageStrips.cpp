@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 
 namespace {
 
@@ -13,9 +12,7 @@ constexpr float kPixelScale = 4;
 
 // Tile `i` of a strip, left to right from the strip's origin.
 void addTile(engine::ParallaxNode& strip, const std::string& picture, engine::Vec2 ratio, int i) {
-    auto tile = engine::Sprite::create(picture);
-    if (const auto texture = tile->getTexture()) texture->setAliased(true);
-    tile->setScale(kPixelScale);
+    auto tile = engine::Sprite::createPixelArt(picture, kPixelScale);
     tile->setAnchorPoint({0, 0});
     const float tileW = kPixelScale * tile->getContentSize().width;
     strip.addChild(tile, 0, ratio, engine::Vec2{tileW * static_cast<float>(i), 0});

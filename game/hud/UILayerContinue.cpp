@@ -9,7 +9,6 @@
 #include "engine/data/Store.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
@@ -18,8 +17,6 @@
 #include "game/data/StoredKeys.h"
 #include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
-
-#include "game/hud/PixelSprite.h"
 
 namespace {
 
@@ -60,7 +57,8 @@ void UILayer::buildContinueLayer() {
     addChild(layer, 2);
     _continueLy = layer.get();
 
-    auto title = pixelSprite(isRussian() ? "Russian_ContinueText.png" : "ContinueLayer_ContinueText.png", 4);
+    auto title = engine::Sprite::createPixelArt(
+        isRussian() ? "Russian_ContinueText.png" : "ContinueLayer_ContinueText.png", 4);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     layer->addChild(title, 0, "ContinueText");

@@ -11,7 +11,6 @@
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
@@ -41,10 +40,6 @@ enum ButtonTag : int { kHome = 0, kRank = 1, kShare = 2, kRePlay = 3, kCharacter
 
 engine::Store& store() {
     return engine::Stage::current().store();
-}
-
-void makeAliased(engine::Sprite& sprite) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
 }
 
 engine::Node* gameOverTitle() {
@@ -120,14 +115,13 @@ void UILayer::buildGameOverLayer() {
     layer->addChild(skipMenu, 0);
     _gameoverActionEnd = skipMenu.get();
 
-    auto title = engine::Sprite::create(russian ? "Russian_GameOverText.png" : "GameoverLayer_TitleText.png");
-    makeAliased(*title);
-    title->setScale(4);
+    auto title = engine::Sprite::createPixelArt(
+        russian ? "Russian_GameOverText.png" : "GameoverLayer_TitleText.png", 4);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, h);  // just above the top edge
     layer->addChild(title, 0, "GameOverText");
 
-    auto panel = engine::Sprite::create("GameoverLayer_GameoverView.png");
+    auto panel = engine::Sprite::createPixelArt("GameoverLayer_GameoverView.png", 4);
     const engine::Size picture = panel->getContentSize();
     const float cw = 4 * picture.width, ch = 4 * picture.height;
     auto container = engine::ColorLayer::create(kClear, cw, ch);
@@ -135,15 +129,12 @@ void UILayer::buildGameOverLayer() {
     container->setPosition(w / 2 - cw / 2, 192);
     layer->addChild(container, 0, "GameOverView_Ly");
 
-    makeAliased(*panel);
-    panel->setScale(4);
     panel->setAnchorPoint({0.5f, 0.5f});
     panel->setPosition(cw / 2, ch / 2);
     panel->setOpacity(0);
     container->addChild(panel, 0, "GameOverView");
 
-    auto frame = engine::Sprite::create("GameoverLayer_ScoreView.png");
-    makeAliased(*frame);
+    auto frame = engine::Sprite::createPixelArt("GameoverLayer_ScoreView.png");
     frame->setAnchorPoint({0.5f, 1});
     frame->setPosition(picture.width / 2, picture.height - 10);
     frame->setOpacity(0);

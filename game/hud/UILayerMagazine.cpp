@@ -7,11 +7,8 @@
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
 #include "game/hud/UILayer.h"
-
-#include "game/hud/PixelSprite.h"
 
 using engine::Vec2;
 
@@ -28,14 +25,14 @@ constexpr float kSlide = 0.08f;
 constexpr Vec2 kShownAt{0, 352};
 
 engine::Ref<engine::Sprite> queuePicture(int colour) {
-    auto sprite = pixelSprite(engine::format("GP_GunSmallType_%d.png", colour));
+    auto sprite = engine::Sprite::createPixelArt(engine::format("GP_GunSmallType_%d.png", colour));
     sprite->setTag(colour);
     sprite->setAnchorPoint({0.5f, 0});
     return sprite;
 }
 
 engine::Ref<engine::Sprite> loadedPicture(int colour) {
-    auto sprite = pixelSprite(engine::format("GP_GunBicType_%d.png", colour));
+    auto sprite = engine::Sprite::createPixelArt(engine::format("GP_GunBicType_%d.png", colour));
     sprite->setTag(colour);
     sprite->setAnchorPoint({0.5f, 0});
     return sprite;
@@ -73,7 +70,7 @@ void UILayer::drawColourCycle() {
 }
 
 void UILayer::buildMagazineView() {
-    auto view = pixelSprite("GP_GunTypeView_B.png");
+    auto view = engine::Sprite::createPixelArt("GP_GunTypeView_B.png");
     view->setScale(4);
     view->setAnchorPoint({0, 0});
     view->setPosition(kShownAt);
@@ -106,7 +103,7 @@ void UILayer::buildMagazineView() {
     loaded->addChild(bullet);
     _gunBlock.push_back(bullet);
 
-    auto frame = pixelSprite("GP_GunViewLayer.png");
+    auto frame = engine::Sprite::createPixelArt("GP_GunViewLayer.png");
     frame->setAnchorPoint({0, 0});
     frame->setPosition(12, 4);
     view->addChild(frame, 1);

@@ -14,8 +14,6 @@
 #include "game/data/StoredKeys.h"
 #include "game/hud/UILayer.h"
 
-#include "game/hud/PixelSprite.h"
-
 namespace {
 
 constexpr engine::Color4B kDim{0, 0, 0, 120};
@@ -55,7 +53,7 @@ void setPauseButtonsEnabled(bool on) {
 // A caption picture hanging just under its button, in the button's own units.
 void addCaption(engine::Button& button, const char* picture, const char* russianPicture, bool russian,
                 float y) {
-    auto caption = pixelSprite(russian ? russianPicture : picture, russian ? 1.3f : 1.0f);
+    auto caption = engine::Sprite::createPixelArt(russian ? russianPicture : picture, russian ? 1.3f : 1.0f);
     caption->setAnchorPoint({0.5f, 1});
     caption->setPosition(button.getContentSize().width / 2, y);
     button.addChild(caption);
@@ -70,7 +68,8 @@ void UILayer::buildPauseLayer() {
     addChild(layer, 3);
     _pauseLy = layer.get();
 
-    auto title = pixelSprite(russian ? "Russian_PauseText.png" : "PauseLayer_PauseText.png", 4);
+    auto title =
+        engine::Sprite::createPixelArt(russian ? "Russian_PauseText.png" : "PauseLayer_PauseText.png", 4);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     layer->addChild(title);

@@ -8,13 +8,11 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Snapshot.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/data/InfoData.h"
 #include "game/hud/UILayer.h"
 
-#include "game/hud/PixelSprite.h"
 #include "game/platform/PlatformBridge.h"
 
 using engine::Ref;
@@ -57,16 +55,16 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     capture->setAnchorPoint({0, 0});
     capture->setPosition(kMargin, kMargin);
 
-    auto logo = pixelSprite(titlePicture(language));
+    auto logo = engine::Sprite::createPixelArt(titlePicture(language));
     logo->setScale(2);
     logo->setPosition(container.width / 2, 128);
     capture->addChild(logo, 1);
 
-    auto panel = pixelSprite("GameoverLayer_GameoverView.png");
+    auto panel = engine::Sprite::createPixelArt("GameoverLayer_GameoverView.png");
     const engine::Size pictureSize = panel->getContentSize();
     panel->setScale(4);
     panel->setPosition(2 * pictureSize.width, 2 * pictureSize.height);
-    auto frame = pixelSprite("GameoverLayer_ScoreView.png");
+    auto frame = engine::Sprite::createPixelArt("GameoverLayer_ScoreView.png");
     frame->setAnchorPoint({0.5f, 1});
     frame->setPosition(pictureSize.width / 2, pictureSize.height - 10);
     panel->addChild(frame);

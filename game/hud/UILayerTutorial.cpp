@@ -22,8 +22,6 @@
 #include "game/gameplay/CustomBlockSprite.h"
 #include "game/hud/UILayer.h"
 
-#include "game/hud/PixelSprite.h"
-
 using engine::Ref;
 using engine::Vec2;
 
@@ -147,31 +145,33 @@ void clearScreen(UILayer& hud) {
 }
 
 Ref<engine::Sprite> blockCopy(const CustomBlockSprite& block) {
-    auto copy = pixelSprite(engine::format("GP_Block_%d.png", block.getBlockNumer()));
+    auto copy = engine::Sprite::createPixelArt(engine::format("GP_Block_%d.png", block.getBlockNumer()));
     copy->setAnchorPoint({0.5f, 0});
     copy->setPosition(block.getPosition());
     const float bw = copy->getContentSize().width;
-    auto capsule =
-        placed(pixelSprite(engine::format("GP_BlockCapsule_%d.png", block.getCapsuleColorNumber()), 4),
-               {0.5f, 0}, {bw / 2, 32});
+    auto capsule = placed(engine::Sprite::createPixelArt(
+                              engine::format("GP_BlockCapsule_%d.png", block.getCapsuleColorNumber()), 4),
+                          {0.5f, 0}, {bw / 2, 32});
     capsule->setOpacity(190);
     copy->addChild(capsule);
-    copy->addChild(placed(pixelSprite("GP_BlockGasi.png", 4), {0.5f, 1}, {bw / 2, 0}));
+    copy->addChild(placed(engine::Sprite::createPixelArt("GP_BlockGasi.png", 4), {0.5f, 1}, {bw / 2, 0}));
     return copy;
 }
 
 // The magazine as it stands now: the same pictures in the same places as in the real view.
 Ref<engine::Sprite> magazineCopy() {
-    auto copy = placed(pixelSprite("GP_GunTypeView_B.png", 4), {0, 0}, {0, 352});
+    auto copy = placed(engine::Sprite::createPixelArt("GP_GunTypeView_B.png", 4), {0, 0}, {0, 352});
     for (const auto& queued : UILayer::_gunBlocks) {
-        copy->addChild(placed(pixelSprite(engine::format("GP_GunSmallType_%d.png", queued->getTag())),
-                              {0.5f, 0}, queued->getPosition() + Vec2{14, 30}));
+        copy->addChild(
+            placed(engine::Sprite::createPixelArt(engine::format("GP_GunSmallType_%d.png", queued->getTag())),
+                   {0.5f, 0}, queued->getPosition() + Vec2{14, 30}));
     }
     for (const auto& loaded : UILayer::_gunBlock) {
-        copy->addChild(placed(pixelSprite(engine::format("GP_GunBicType_%d.png", loaded->getTag())),
-                              {0.5f, 0}, loaded->getPosition() + Vec2{13, 5}));
+        copy->addChild(
+            placed(engine::Sprite::createPixelArt(engine::format("GP_GunBicType_%d.png", loaded->getTag())),
+                   {0.5f, 0}, loaded->getPosition() + Vec2{13, 5}));
     }
-    copy->addChild(placed(pixelSprite("GP_GunViewLayer.png"), {0, 0}, {12, 4}), 1);
+    copy->addChild(placed(engine::Sprite::createPixelArt("GP_GunViewLayer.png"), {0, 0}, {12, 4}), 1);
     return copy;
 }
 
@@ -247,11 +247,12 @@ void UILayer::tutorialActionA_CallFunc_0() {
     const float w = _uiWinSize.width, h = _uiWinSize.height;
     const Language l = language();
 
-    auto leftHand = placed(pixelSprite("Tutorial_TAP.png", 3), {0.5f, 0.5f}, {w / 4 + 10, h / 2 - 188});
+    auto leftHand = placed(engine::Sprite::createPixelArt("Tutorial_TAP.png", 3), {0.5f, 0.5f},
+                           {w / 4 + 10, h / 2 - 188});
     leftHand->setFlippedX(true);
     _tutorialLy->addChild(leftHand);
-    _tutorialLy->addChild(
-        placed(pixelSprite("Tutorial_TAP.png", 3), {0.5f, 0.5f}, {3 * w / 4 - 10, h / 2 - 188}));
+    _tutorialLy->addChild(placed(engine::Sprite::createPixelArt("Tutorial_TAP.png", 3), {0.5f, 0.5f},
+                                 {3 * w / 4 - 10, h / 2 - 188}));
 
     const HalfLabels& labels = kHalfLabels[l];
     const float size = l == Japanese ? 28 : 32;
@@ -289,7 +290,7 @@ void UILayer::tutorialAction(bool next) {
     if (_tutorialBlock) {
         auto block = blockCopy(*_tutorialBlock);
         const float bw = block->getContentSize().width;
-        block->addChild(placed(pixelSprite("Tutorial_Top.png", 4), {1, 1}, {-12, 32}));
+        block->addChild(placed(engine::Sprite::createPixelArt("Tutorial_Top.png", 4), {1, 1}, {-12, 32}));
         auto text = caption(texts.block, l, {w, 120}, engine::TextVAlignment::Top);
         block->addChild(placed(std::move(text), {0, 1}, {bw / 2 - 140, -48}));
         _tutorialLy->addChild(block);
@@ -298,7 +299,7 @@ void UILayer::tutorialAction(bool next) {
     }
 
     auto magazine = magazineCopy();
-    magazine->addChild(placed(pixelSprite("Tutorial_Left.png"), {0, 1}, {4, -2}));
+    magazine->addChild(placed(engine::Sprite::createPixelArt("Tutorial_Left.png"), {0, 1}, {4, -2}));
     auto magazineText = caption(texts.magazine, l, {w, 80}, engine::TextVAlignment::Top);
     magazineText->setScale(0.25f);  // the copy itself is drawn at scale 4
     magazine->addChild(placed(std::move(magazineText), {0, 1}, {22, -3}));
@@ -306,7 +307,7 @@ void UILayer::tutorialAction(bool next) {
 
     auto booster = boosterCopy(l, w);
     const float bh = booster->getContentSize().height;
-    booster->addChild(placed(pixelSprite("Tutorial_Right.png", 4), {1, 0}, {-8, 204}));
+    booster->addChild(placed(engine::Sprite::createPixelArt("Tutorial_Right.png", 4), {1, 0}, {-8, 204}));
     auto boosterText = caption(texts.booster, l, {w, 120}, engine::TextVAlignment::Bottom);
     booster->addChild(placed(std::move(boosterText), {0, 0}, {l == Japanese ? -136.0f : -290.0f, bh + 14}));
     _tutorialLy->addChild(booster);
@@ -315,7 +316,7 @@ void UILayer::tutorialAction(bool next) {
     special->setAnchorPoint({0.5f, 0});
     special->setPosition(w / 2, 64);
     special->setEnabled(false);
-    special->addChild(placed(pixelSprite("Tutorial_Bottom.png", 4), {0, 0.5f}, {104, -8}));
+    special->addChild(placed(engine::Sprite::createPixelArt("Tutorial_Bottom.png", 4), {0, 0.5f}, {104, -8}));
     auto specialText = caption(texts.special, l, {w, 200}, engine::TextVAlignment::Bottom);
     special->addChild(placed(std::move(specialText), {0, 0}, {special->getContentSize().width + 20, 34}));
     auto specialMenu = engine::Menu::create({special});

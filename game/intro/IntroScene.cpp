@@ -21,6 +21,7 @@
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/PlayField.h"
 #include "game/gameplay/StageStrips.h"
 #include "game/intro/LabelTypingEffect.h"
 
@@ -36,20 +37,9 @@ constexpr const char* kMarkName = "Mark";
 constexpr float kBackgroundLoopTime = 16.0f;
 constexpr float kBottomLoopTime = 3.4f;
 constexpr float kWallHalfGap = 88;
-constexpr float kWallPieceHeight = 276;
-constexpr float kWallLowestY = 312;
 constexpr float kWallFallTime = 0.6f;
 constexpr float kWallFallEase = 8;
 constexpr float kWallDelays[6] = {0.1f, 0.5f, 1.1f, 1.5f, 2.1f, 2.5f};
-
-void makePixelArt(engine::Sprite& sprite) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
-    sprite.setScale(4);
-}
-
-void alias(engine::Sprite& sprite) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
-}
 
 Ref<FiniteTimeAction> moveTo(float seconds, float x, float y) {
     return engine::MoveTo::create(seconds, Vec2{x, y});
@@ -161,10 +151,9 @@ void IntroScene::settings() {
     _bottomParallax = stage.bottom;
     _bottomParallax->setTag(bottomNumber);
 
-    _characterSprite = engine::Sprite::create(characterPicture("Normal", 0));
-    alias(*_characterSprite);
+    _characterSprite = engine::Sprite::createPixelArt(characterPicture("Normal", 0));
     _characterSprite->setAnchorPoint({0.5f, 0});
-    _characterSprite->setPosition(w / 2, 320);
+    _characterSprite->setPosition(w / 2, PlayField::kFloorY);
     _gameLayer->addChild(_characterSprite, 1);
 
     _skipItem = engine::TapArea::create(_winSize, [this](engine::Node* sender) { skipButtonAction(sender); });
@@ -186,7 +175,7 @@ void IntroScene::setCharacterAnimationAction(IntroChracterState state) {
     const char* kind = state == Running ? "Run" : "Normal";
     const std::string prefix = state == Running ? "Run_" : "Normal_";
     character.setTexture(characterPicture(kind, 0));
-    alias(character);
+    character.setPixelArt();
 
     const int count = GameData::field(_characterData, prefix + "ImageCount").asInt();
     const float perFrame = GameData::field(_characterData, prefix + "AnimationTime").asFloat();
@@ -343,8 +332,7 @@ void IntroScene::gameStartActionB_CallFunc_0() {
 }
 
 void IntroScene::markActionA_CallFunc_0() {
-    auto mark = engine::Sprite::create("GP_Mark_0.png");
-    alias(*mark);
+    auto mark = engine::Sprite::createPixelArt("GP_Mark_0.png");
     mark->setName(kMarkName);
     mark->setAnchorPoint({0.5f, 0});
     const engine::Size character = _characterSprite->getContentSize();
@@ -364,7 +352,7 @@ void IntroScene::markActionA_CallFunc_0() {
 
 void IntroScene::markOneAction_CallFunc_1(engine::Node* mark) {
     static_cast<engine::Sprite*>(mark)->setTexture("GP_Mark_1.png");
-    alias(*static_cast<engine::Sprite*>(mark));
+    static_cast<engine::Sprite*>(mark)->setPixelArt();
     mark->runAction(engine::Sequence::create(
         {delay(1.0f), engine::ScaleTo::create(0.07f, 1.4f), engine::ScaleTo::create(0.035f, 1.0f)}));
     runAction(engine::Sequence::create({delay(0.9f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
@@ -380,19 +368,18 @@ void IntroScene::gameStartActionD_CallFunc_0() {
     const float w = _winSize.width;
     const float h = _winSize.height;
     for (int i = 0; i < 6; ++i) {
-        auto wall = engine::Sprite::create(
-            engine::format("GP_Wall_%d_%d.png", i, _wallNumbers[static_cast<size_t>(i)]));
-        makePixelArt(*wall);
+        auto wall = engine::Sprite::createPixelArt(
+            engine::format("GP_Wall_%d_%d.png", i, _wallNumbers[static_cast<size_t>(i)]), 4);
         const bool right = i % 2 == 0;
         const float x = right ? w / 2 + kWallHalfGap : w / 2 - kWallHalfGap;
-        const float rise = kWallPieceHeight * static_cast<float>(i / 2);
+        const float rise = PlayField::kWallRowY[i / 2] - PlayField::kWallRowY[0];
         wall->setAnchorPoint({right ? 0.0f : 1.0f, 0});
         wall->setPosition(x, h + rise);
         _gameLayer->addChild(wall);
         wall->runAction(engine::Sequence::create(
             {delay(kWallDelays[i]),
-             engine::EaseIn::create(engine::MoveTo::create(kWallFallTime, Vec2{x, kWallLowestY + rise}),
-                                    kWallFallEase),
+             engine::EaseIn::create(
+                 engine::MoveTo::create(kWallFallTime, Vec2{x, PlayField::kWallRowY[i / 2]}), kWallFallEase),
              engine::CallFuncN::create([this, i](engine::Node* node) { wallAction_CallFunc_1(node, i); })}));
     }
 }
@@ -445,8 +432,7 @@ void IntroScene::addWallDust(engine::Sprite& wall, int index) {
     const float width = wall.getContentSize().width;
     const float away = leftPiece ? 1.0f : -1.0f;
     for (const Puff& p : kPuffs) {
-        auto puff = engine::Sprite::create("GP_Wall_EF.png");
-        alias(*puff);
+        auto puff = engine::Sprite::createPixelArt("GP_Wall_EF.png");
         puff->setAnchorPoint({leftPiece ? 0.0f : 1.0f, 0});
         puff->setPosition(leftPiece ? width - p.inset : p.inset, 0);
         puff->setRotation(leftPiece ? -p.rotation : p.rotation);
@@ -467,7 +453,7 @@ void IntroScene::addWallDust(engine::Sprite& wall, int index) {
 
 void IntroScene::markTwoAction_CallFunc_1(engine::Node* mark) {
     static_cast<engine::Sprite*>(mark)->setTexture("GP_Mark_2.png");
-    alias(*static_cast<engine::Sprite*>(mark));
+    static_cast<engine::Sprite*>(mark)->setPixelArt();
     mark->runAction(engine::Sequence::create({delay(0.1f), engine::ScaleTo::create(0.07f, 1.4f),
                                               engine::ScaleTo::create(0.035f, 1.0f), delay(1.2f),
                                               engine::ScaleTo::create(0.06f, 0)}));

@@ -7,6 +7,7 @@
 #include "engine/action/Ease.h"
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/Inspector.h"
 #include "game/data/GameAudio.h"
 #include "game/data/GameData.h"
@@ -176,11 +177,11 @@ void CharactersLayer::buildLayout() {
     addChild(holder);
     _chLy = holder.get();
 
-    auto board = ScreenParts::pixelSprite("CharacterLayer_BackgroundBoard.png");
+    auto board = engine::Sprite::createPixelArt("CharacterLayer_BackgroundBoard.png", 4);
     board->setAnchorPoint({0.5f, 0});
     board->setPosition(w / 2, 240);
     holder->addChild(board);
-    auto header = ScreenParts::pixelSprite(
+    auto header = engine::Sprite::createPixelArt(
         russian() ? "Russian_CharactersText.png" : "CharacterLayer_CharactersText.png", 1);
     header->setAnchorPoint({0.5f, 1});
     header->setPosition(board->getContentSize().width / 2, board->getContentSize().height - 17);
@@ -235,8 +236,8 @@ void CharactersLayer::buildCodeNames() {
     _codeNameRanB = unknown[1];
     _codeNameRanC = unknown[2];
 
-    auto title = ScreenParts::pixelSprite(russian() ? "Russian_CodeNameText.png"
-                                                    : "CharacterLayer_BackgroundBoard_CodeNameText.png");
+    auto title = engine::Sprite::createPixelArt(
+        russian() ? "Russian_CodeNameText.png" : "CharacterLayer_BackgroundBoard_CodeNameText.png", 4);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 896);
     _chLy->addChild(title);
@@ -323,7 +324,7 @@ void CharactersLayer::buildCards() {
         const int number = characterOfCard(k);
         const float x = w / 2 + step * static_cast<float>(k);
         auto card =
-            ScreenParts::pixelSprite(engine::format("CharacterLayer_Ch_%d_0.png", number), kCardScale);
+            engine::Sprite::createPixelArt(engine::format("CharacterLayer_Ch_%d_0.png", number), kCardScale);
         card->setAnchorPoint({0.5f, 0});
         card->setPosition(x, 136);
         card->setTag(k);
@@ -332,8 +333,8 @@ void CharactersLayer::buildCards() {
         _characterPointXs.push_back(step * static_cast<float>(k));
         if (k == kRandomCard) continue;
         const std::string stars = GameData::field(characterEntry(number), "StarIconNumber").asString();
-        auto badge = ScreenParts::pixelSprite(
-            engine::format("CharacterLayer_CountryIcon_Star_a%s.png", stars.c_str()));
+        auto badge = engine::Sprite::createPixelArt(
+            engine::format("CharacterLayer_CountryIcon_Star_a%s.png", stars.c_str()), 4);
         badge->setPosition(x, 72);
         _scLy->addChild(badge);
         _countryAndStars.push_back(badge.get());

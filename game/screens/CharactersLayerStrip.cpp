@@ -29,7 +29,7 @@ Ref<engine::Animation> framesOf(const std::string& format, int number, int count
 
 void showPicture(engine::Sprite& card, const std::string& picture) {
     card.setTexture(picture);
-    if (const auto texture = card.getTexture()) texture->setAliased(true);
+    card.setPixelArt();
 }
 
 }  // namespace

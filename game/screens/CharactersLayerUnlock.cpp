@@ -6,6 +6,7 @@
 #include "engine/action/Ease.h"
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
+#include "engine/scene/Sprite.h"
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
 #include "game/screens/CharactersLayer.h"
@@ -101,8 +102,8 @@ void CharactersLayer::sound_GatherGage_CallFunc_0() {
 
 void CharactersLayer::characterOpenA_CallFunc_1(engine::Node* ray, int number, engine::Sprite* card) {
     ray->removeFromParent();
-    auto copy =
-        ScreenParts::pixelSprite(engine::format("CharacterLayer_ChCopy_%d.png", number), card->getScale());
+    auto copy = engine::Sprite::createPixelArt(engine::format("CharacterLayer_ChCopy_%d.png", number),
+                                               card->getScale());
     copy->setAnchorPoint(card->getAnchorPoint());
     copy->setPosition(card->getPosition());
     copy->setOpacity(0);

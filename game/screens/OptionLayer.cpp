@@ -50,7 +50,8 @@ void showPictures(engine::Button* button, const Pictures& pictures, bool on) {
 void addCaption(engine::Button& button, const char* picture, const char* russianPicture, float russianScale,
                 float y) {
     const bool russian = InfoData::getInstance()->getLanguageType() == 7;
-    auto caption = ScreenParts::pixelSprite(russian ? russianPicture : picture, russian ? russianScale : 1);
+    auto caption =
+        engine::Sprite::createPixelArt(russian ? russianPicture : picture, russian ? russianScale : 1);
     caption->setAnchorPoint({0.5f, 1});
     caption->setPosition(button.getContentSize().width / 2, y);
     button.addChild(caption);
@@ -165,8 +166,8 @@ void OptionLayer::buildLayout() {
     addCaption(*more, "OptionLayer_MoreGamesText.png", "Russian_OptionsText_MoreGames.png", 1.2f, -6);
     _moreGameBt = more.get();
 
-    auto title =
-        ScreenParts::pixelSprite(russian ? "Russian_OptionsText.png" : "OptionLayer_OptionsText.png");
+    auto title = engine::Sprite::createPixelArt(
+        russian ? "Russian_OptionsText.png" : "OptionLayer_OptionsText.png", 4);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     holder->addChild(title);

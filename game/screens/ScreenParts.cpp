@@ -1,24 +1,11 @@
 #include "game/screens/ScreenParts.h"
 
 #include "engine/base/Log.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 
 namespace ScreenParts {
 
 std::string coinText(int coins) {
     return engine::format("\\%d", coins);
-}
-
-void makePixelArt(engine::Sprite& sprite, float scale) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
-    sprite.setScale(scale);
-}
-
-engine::Ref<engine::Sprite> pixelSprite(const std::string& picture, float scale) {
-    auto sprite = engine::Sprite::create(picture);
-    makePixelArt(*sprite, scale);
-    return sprite;
 }
 
 engine::Ref<engine::Button> imageButton(const std::string& stem, engine::Button::Callback callback) {

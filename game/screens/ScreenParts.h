@@ -8,19 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 
-namespace engine {
-class Sprite;
-}
-
 // Pieces the title and its overlays share.
 namespace ScreenParts {
 
 // "\%d": the font draws the backslash as a coin.
 std::string coinText(int coins);
-
-// Nearest-neighbour sampling for the sprite's picture, at the given scale.
-void makePixelArt(engine::Sprite& sprite, float scale = 4);
-engine::Ref<engine::Sprite> pixelSprite(const std::string& picture, float scale = 4);
 
 // An image button with its normal ("_0.png") and pressed ("_1.png") pictures.
 engine::Ref<engine::Button> imageButton(const std::string& stem, engine::Button::Callback callback = {});

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/data/Store.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/Sprite.h"
 #include "game/app/Inspector.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/GameAudio.h"
@@ -113,11 +114,11 @@ void TitleScene::buildLayout() {
     const float w = _winSize.width, h = _winSize.height;
     const int language = InfoData::getInstance()->getLanguageType();
 
-    auto background = ScreenParts::pixelSprite("VC_Title_Background.png");
+    auto background = engine::Sprite::createPixelArt("VC_Title_Background.png", 4);
     background->setPosition(w / 2, h / 2);
     addChild(background, 0);
 
-    auto title = ScreenParts::pixelSprite(titlePicture(language), 0);
+    auto title = engine::Sprite::createPixelArt(titlePicture(language), 0);
     const float titlePictureHeight = title->getContentSize().height;
     const float k = language == 8 ? 38 : 34;
     _titleHeight = h - 4 * k - 2 * titlePictureHeight;

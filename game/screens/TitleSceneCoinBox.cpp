@@ -8,6 +8,7 @@
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
@@ -136,7 +137,7 @@ void TitleScene::coinBoxButtonAction(engine::Node* sender) {
     const Ref<engine::Animation> spin = coinSpin();
     const Vec2 start = _coinBoxBt->getPosition() - Vec2{0, 52};
     for (int i = 0; i < kFlyingCoins; ++i) {
-        auto coin = ScreenParts::pixelSprite("GP_Coin_0.png", 1);
+        auto coin = engine::Sprite::createPixelArt("GP_Coin_0.png", 1);
         coin->setPosition(start);
         addChild(coin);
         coin->runAction(engine::Forever::create(engine::Animate::create(spin)));

@@ -10,17 +10,12 @@
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/Texture.h"
 #include "game/gameplay/GamePlayScene.h"
 
 namespace specials {
 
 using engine::Ref;
 using Steps = std::vector<Ref<engine::FiniteTimeAction>>;
-
-inline void alias(engine::Sprite& sprite) {
-    if (const auto texture = sprite.getTexture()) texture->setAliased(true);
-}
 
 // The character's own special pictures, "CharacterSpecial_N_K.png".
 inline std::string specialPicture(int character, int frame) {
@@ -56,8 +51,7 @@ inline Ref<engine::Animate> animate(const std::vector<std::string>& pictures, fl
 inline Ref<engine::Animate> aliasedAnimate(const std::vector<std::string>& pictures, float delay) {
     auto animation = engine::Animation::create();
     for (const std::string& picture : pictures) {
-        auto sprite = engine::Sprite::create(picture);
-        alias(*sprite);
+        auto sprite = engine::Sprite::createPixelArt(picture);
         if (const auto& frame = sprite->getSpriteFrame()) animation->addSpriteFrame(frame);
     }
     animation->setDelayPerUnit(delay);
@@ -84,12 +78,6 @@ inline Ref<engine::CallFunc> call(std::function<void()> step) {
 // Remove itself: the step that hands the node running it to the scene's remove_CallFunc_1.
 inline Ref<engine::CallFuncN> removeItself(GamePlayScene* scene) {
     return engine::CallFuncN::create([scene](engine::Node* node) { scene->remove_CallFunc_1(node); });
-}
-
-inline Ref<engine::Sprite> aliasedSprite(const std::string& picture) {
-    auto sprite = engine::Sprite::create(picture);
-    alias(*sprite);
-    return sprite;
 }
 
 // A sprite that trembles sideways about x for as long as it exists.

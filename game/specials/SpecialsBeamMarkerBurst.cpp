@@ -7,6 +7,7 @@
 #include "engine/action/Actions.h"
 #include "game/data/GameAudio.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/PlayField.h"
 #include "game/specials/SpecialSteps.h"
 
 using engine::Ref;
@@ -15,7 +16,6 @@ using namespace specials;
 
 namespace {
 
-constexpr float kTopY = 1336;  // above the top of the screen
 constexpr int kLastBurstBullet = 20;
 constexpr const char* kMuzzleFlashName = "SpecialEF";
 
@@ -107,7 +107,7 @@ void GamePlayScene::character_2_SpecialActionB() {
         {{2000, 2000}, {0, 0.5f}, {size.width, size.height / 2}},  // right
     };
     for (const Arm& a : arms) {
-        auto arm = aliasedSprite(effectPicture(2, 0));
+        auto arm = engine::Sprite::createPixelArt(effectPicture(2, 0));
         arm->setScale(a.scale.x, a.scale.y);
         arm->setAnchorPoint(a.anchor);
         arm->setPosition(a.position);
@@ -183,7 +183,7 @@ void GamePlayScene::character_8_SpecialActionB() {
 
 void GamePlayScene::character_8_SpecialActionC() {
     auto flash = engine::Sprite::create(effectPicture(8, 1));
-    flash->setPosition(_bulletStartPoint.x - 2, _bulletStartPoint.y - 320 + 12);
+    flash->setPosition(_bulletStartPoint.x - 2, _bulletStartPoint.y - PlayField::kFloorY + 12);
     _characterSprite->addChild(flash, 0, kMuzzleFlashName);
     flash->runAction(loop(effectPictures(8, 1, 3), 0.1f));
     character_8_SpecialActionD(nullptr, -1);
@@ -209,7 +209,7 @@ void GamePlayScene::character_8_SpecialActionD(engine::Node*, int n) {
     const long right = lrand48() % 12;
     const long left = lrand48() % 12;
     const float targetX = m.x + static_cast<float>(right - left);
-    run(*bullet, {engine::Show::create(), engine::MoveTo::create(0.52f, {targetX, kTopY})});
+    run(*bullet, {engine::Show::create(), engine::MoveTo::create(0.52f, {targetX, PlayField::kAboveTopY})});
     runSpecialStep(0.52f + 0.3f, [this, bullet] { character_8_SpecialActionE(bullet.get()); });
 
     auto casing = spriteAt(effectPicture(8, 4), {_winSize.width / 2 - cw / 2 + 70, 388});

@@ -13,6 +13,7 @@
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/PlayField.h"
 #include "game/specials/SpecialSteps.h"
 
 using engine::Ref;
@@ -21,7 +22,6 @@ using namespace specials;
 
 namespace {
 
-constexpr float kShotTopY = 1336;  // above the top of the screen
 constexpr const char* kShotName = "TANG";
 constexpr const char* kLastShotName = "TANG_END";
 constexpr engine::Color4B kCharacter5Tint{214, 163, 119, 0};
@@ -65,7 +65,7 @@ void GamePlayScene::character_4_SpecialActionB() {
     showCharacterPicture(specialPicture(4, 10));
     auto sign = engine::Sprite::create(effectPicture(4, 0));
     sign->setAnchorPoint({0.5f, 0});
-    sign->setPosition(_winSize.width / 2, 320 + 92);
+    sign->setPosition(_winSize.width / 2, PlayField::kFloorY + 92);
     sign->setScale(0);
     _gameLayer->addChild(sign, 3);
     run(*sign,
@@ -126,7 +126,7 @@ void GamePlayScene::character_4_SpecialActionD(engine::Node*, int n, bool more) 
     // A shell that meets a block never gets to the end of this flight: the schedule stops it.
     // One that gets there missed, and must neither stay first in line nor leave the special
     // without its end.
-    run(*shell, {engine::Show::create(), engine::MoveTo::create(1.2f, {muzzle.x, kShotTopY}),
+    run(*shell, {engine::Show::create(), engine::MoveTo::create(1.2f, {muzzle.x, PlayField::kAboveTopY}),
                  engine::CallFuncN::create([this, last](engine::Node* node) {
                      if (last) {
                          characterSpecialNewBlockAction(node, true);
@@ -201,8 +201,8 @@ void GamePlayScene::character_11_SpecialActionD(engine::Node*, int total, int la
     bullet->runAction(loop(effectPictures(11, 3, 7), 0.06f));
     // The last bullet ends the special by its hit or, having met nothing, by its flight. One that
     // missed leaves the line too, so that the bullets behind it are still tested.
-    run(*bullet, {engine::Show::create(), engine::MoveTo::create(0.8f, {start.x, kShotTopY}), wait(0.3f),
-                  engine::CallFuncN::create([this, isLast](engine::Node* node) {
+    run(*bullet, {engine::Show::create(), engine::MoveTo::create(0.8f, {start.x, PlayField::kAboveTopY}),
+                  wait(0.3f), engine::CallFuncN::create([this, isLast](engine::Node* node) {
                       if (isLast) {
                           characterSpecialNewBlockAction(node, true);
                       } else {
@@ -257,12 +257,12 @@ void GamePlayScene::character_5_SpecialActionD(engine::Node*, engine::Node* tint
         CustomBlockSprite& block = *_blocks[i];
         const Vec2 at{block.getContentSize().width / 2, 56};
         // The marker stays on its block until the block breaks.
-        auto marker = aliasedSprite("CharacterSpecial_5_EX_0_0.png");
+        auto marker = engine::Sprite::createPixelArt("CharacterSpecial_5_EX_0_0.png");
         marker->setScale(4);
         marker->setPosition(at);
         block.addChild(marker, 10);
 
-        auto ring = aliasedSprite("CharacterSpecial_5_EX_0_1.png");
+        auto ring = engine::Sprite::createPixelArt("CharacterSpecial_5_EX_0_1.png");
         ring->setScale(20);
         ring->setOpacity(0);
         ring->setPosition(at);
@@ -309,7 +309,7 @@ void GamePlayScene::character_5_SpecialActionF(engine::Node*, int n) {
 }
 
 void GamePlayScene::character_5_SpecialActionG(engine::Node*, int m) {
-    auto explosion = aliasedSprite("CharacterSpecial_5_EX.png");
+    auto explosion = engine::Sprite::createPixelArt("CharacterSpecial_5_EX.png");
     explosion->setScale(0);
     if (lrand48() % 2 == 0) explosion->setFlippedX(true);
     if (lrand48() % 2 == 0) explosion->setFlippedY(true);

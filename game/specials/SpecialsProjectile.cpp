@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "game/data/GameAudio.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/PlayField.h"
 #include "game/specials/SpecialSteps.h"
 
 using engine::Ref;
@@ -13,7 +14,6 @@ using namespace specials;
 
 namespace {
 
-constexpr float kProjectileTopY = 1336;  // above the top of the screen
 constexpr float kProjectileRest = 1.0f;  // from the top to the replacement block
 
 Ref<engine::Sprite> spriteAt(const std::string& picture, Vec2 anchor, Vec2 position) {
@@ -41,7 +41,8 @@ void GamePlayScene::launchSpecialProjectile(const SpecialProjectile& projectile)
     Steps flight;
     if (projectile.lead > 0) flight.push_back(wait(projectile.lead));
     flight.push_back(engine::Show::create());
-    flight.push_back(engine::MoveTo::create(projectile.flight, {sprite->getPositionX(), kProjectileTopY}));
+    flight.push_back(
+        engine::MoveTo::create(projectile.flight, {sprite->getPositionX(), PlayField::kAboveTopY}));
     run(*sprite, std::move(flight));
     runSpecialStep(projectile.lead + projectile.flight + kProjectileRest,
                    [this, sprite] { characterSpecialNewBlockAction(sprite.get(), true); });
@@ -115,7 +116,7 @@ void GamePlayScene::character_6_SpecialActionA() {
     auto launch = engine::Sprite::create();
     launch->setScale(6);
     launch->setAnchorPoint({0.5f, 0});
-    launch->setPosition(w / 2, 320 + 4);
+    launch->setPosition(w / 2, PlayField::kFloorY + 4);
     _gameLayer->addChild(launch, 2);
     run(*launch, {wait(0.13f), call([this] { sound_SpecialCh6_EF_A_CallFunc_0(); }),
                   aliasedAnimate(effectPictures(6, 0, 6), 0.084f), wait(0.3f),
@@ -125,7 +126,7 @@ void GamePlayScene::character_6_SpecialActionA() {
 
 void GamePlayScene::character_6_SpecialActionB() {
     showCharacterPicture(specialPicture(6, 2));
-    auto blast = aliasedSprite(effectPicture(6, 7));
+    auto blast = engine::Sprite::createPixelArt(effectPicture(6, 7));
     blast->setScale(4);
     blast->setAnchorPoint({0.5f, 0});
     blast->setPosition(_characterSprite->getPosition());
@@ -141,8 +142,9 @@ void GamePlayScene::character_6_SpecialActionC(engine::Node*, engine::Node* spri
     showCharacterPicture(specialPicture(6, 3));
     run(*_characterSprite, {animate(specialPictures(6, 3, 6), 0.08f)});
 
-    auto projectile = spriteAt(effectPicture(6, 11), {0.5f, 0}, {_winSize.width / 2 + 8, 320 + 72});
-    alias(*projectile);
+    auto projectile =
+        spriteAt(effectPicture(6, 11), {0.5f, 0}, {_winSize.width / 2 + 8, PlayField::kFloorY + 72});
+    projectile->setPixelArt();
     // The projectile flickers in width as it rises.
     auto flicker = engine::Forever::create(engine::Sequence::create(
         {engine::ScaleTo::create(0.012f, 1, 1), engine::ScaleTo::create(0.012f, 0.75f, 1)}));
@@ -165,7 +167,8 @@ void GamePlayScene::character_10_SpecialActionA() {
 
 void GamePlayScene::character_10_SpecialActionB() {
     const float ch = _characterSprite->getContentSize().height;
-    auto orb = spriteAt(effectPicture(10, 0), {0.5f, 0}, {_winSize.width / 2 - 16, 320 + ch - 40});
+    auto orb =
+        spriteAt(effectPicture(10, 0), {0.5f, 0}, {_winSize.width / 2 - 16, PlayField::kFloorY + ch - 40});
     _gameLayer->addChild(orb, 3);
     orb->runAction(engine::Forever::create(
         engine::Sequence::create({engine::FadeTo::create(0.08f, 100), engine::FadeIn::create(0.08f)})));
@@ -259,7 +262,8 @@ void GamePlayScene::character_14_SpecialActionA() {
 
 void GamePlayScene::character_14_SpecialActionB() {
     const float cw = _characterSprite->getContentSize().width;
-    auto companion = spriteAt(effectPicture(14, 0), {0.5f, 0}, {_winSize.width / 2 - cw / 2 + 90, 320 + 104});
+    auto companion = spriteAt(effectPicture(14, 0), {0.5f, 0},
+                              {_winSize.width / 2 - cw / 2 + 90, PlayField::kFloorY + 104});
     companion->setOpacity(0);
     _gameLayer->addChild(companion, 3);
     run(*companion, {engine::FadeIn::create(0.3f), wait(0.2f), animate(effectPictures(14, 0, 6), 0.1f),

@@ -10,6 +10,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "game/data/GameAudio.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "game/gameplay/PlayField.h"
 #include "game/specials/SpecialSteps.h"
 
 using engine::Ref;
@@ -18,7 +19,6 @@ using namespace specials;
 
 namespace {
 
-constexpr float kMissileTopY = 1336;  // above the top of the screen
 constexpr float kHitRectRaise = 12;
 
 // Twice: right, left, further right, further left, home; 0.48 s in all, ending at the origin.
@@ -55,7 +55,9 @@ void GamePlayScene::character_7_SpecialActionA() {
     showCharacterPicture(specialPicture(7, 0));
     const float a = _winSize.width / 2 - _characterSprite->getContentSize().width / 2;
     const Vec2 lights[5] = {
-        {a + 36, 320 + 92}, {a + 154, 320 + 106}, {a + 146, 320 + 30}, {a + 34, 320 + 4}, {a + 88, 320 + 52},
+        {a + 36, PlayField::kFloorY + 92},  {a + 154, PlayField::kFloorY + 106},
+        {a + 146, PlayField::kFloorY + 30}, {a + 34, PlayField::kFloorY + 4},
+        {a + 88, PlayField::kFloorY + 52},
     };
     for (int j = 0; j < 5; ++j) {
         auto light = engine::Sprite::create(effectPicture(7, 0));
@@ -92,9 +94,9 @@ void GamePlayScene::character_7_SpecialActionC() {
     run(*_characterSprite, {animate(specialPictures(7, 1, 4), 0.096f)});
 
     const float a = _winSize.width / 2 - _characterSprite->getContentSize().width / 2;
-    auto missile = aliasedSprite(effectPicture(7, 1));
+    auto missile = engine::Sprite::createPixelArt(effectPicture(7, 1));
     missile->setAnchorPoint({0.5f, 0});
-    missile->setPosition(a + 20 + missile->getContentSize().width / 2, 320 + 42);
+    missile->setPosition(a + 20 + missile->getContentSize().width / 2, PlayField::kFloorY + 42);
     missile->setVisible(false);
     missile->setTag(0);  // the index of the next block to mark
     _gameLayer->addChild(missile, 3);
@@ -103,7 +105,7 @@ void GamePlayScene::character_7_SpecialActionC() {
         {engine::ScaleTo::create(0.012f, 1.2f, 1), engine::ScaleTo::create(0.012f, 1, 1)})));
 
     Steps flight{wait(0.12f), call([this] { sound_SpecialCh7_EF_B_CallFunc_0(); }), engine::Show::create(),
-                 engine::MoveTo::create(1.0f, {missile->getPositionX(), kMissileTopY})};
+                 engine::MoveTo::create(1.0f, {missile->getPositionX(), PlayField::kAboveTopY})};
     if (_blocks.empty()) {
         flight.push_back(wait(1.0f));
         flight.push_back(engine::CallFuncN::create(
@@ -171,7 +173,7 @@ void GamePlayScene::character_9_SpecialActionB() {
 
     const float x = _winSize.width / 2 - _characterSprite->getContentSize().width / 2 + 128;
     auto object = engine::Sprite::create(effectPicture(9, 4));
-    object->setPosition(x, 320 + 76);
+    object->setPosition(x, PlayField::kFloorY + 76);
     _gameLayer->addChild(object, 3);
     _bullets.push_back(object);
     object->runAction(loop({effectPicture(9, 4), effectPicture(9, 5)}, 0.14f));
@@ -256,7 +258,7 @@ void GamePlayScene::character_12_SpecialActionC() {
     showCharacterPicture(specialPicture(12, 12));
     const float x = _winSize.width / 2 - _characterSprite->getContentSize().width / 2 + 80;
     auto device = engine::Sprite::create(effectPicture(12, 0));
-    device->setPosition(x, 320 + 108 + 28);
+    device->setPosition(x, PlayField::kFloorY + 108 + 28);
     device->setOpacity(0);
     _gameLayer->addChild(device, 3);
     run(*device,
@@ -272,7 +274,7 @@ void GamePlayScene::character_12_SpecialActionD(engine::Node* device) {
 }
 
 void GamePlayScene::character_12_SpecialActionE(engine::Node* device) {
-    auto beam = aliasedSprite(effectPicture(12, 6));
+    auto beam = engine::Sprite::createPixelArt(effectPicture(12, 6));
     beam->setScale(1, 0);
     beam->setAnchorPoint({0.5f, 0});
     beam->setPosition(38, 26);

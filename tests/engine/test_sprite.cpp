@@ -194,6 +194,47 @@ TEST_F(SpriteTest, PictureFileLoadsOnceThroughTheCache) {
     EXPECT_EQ(a->pictureName(), "dot.png");
 }
 
+TEST_F(SpriteTest, PixelArtSamplesNearestNeighbourAtItsScale) {
+    writePng(assets / "halves.png", 2, 1, [](int x, int) { return x < 1 ? kRed : kBlue; });
+    auto art = Sprite::createPixelArt("halves.png", 5);
+    EXPECT_EQ(art->getContentSize(), Size(2, 1));
+    EXPECT_EQ(art->getScaleX(), 5);
+    EXPECT_EQ(art->getScaleY(), 5);
+    ASSERT_NE(art->getTexture(), nullptr);
+    EXPECT_TRUE(art->getTexture()->isAliased());
+    art->setAnchorPoint({0, 0});
+    Canvas canvas(10, 5);
+    canvas.draw(*art);
+    EXPECT_EQ(canvas.at(4, 2), kRed);  // the halves meet without a blend
+    EXPECT_EQ(canvas.at(5, 2), kBlue);
+    EXPECT_EQ(Sprite::createPixelArt("halves.png")->getScale(), 1);
+
+    // An existing sprite turns sharp, and so does every sprite sharing its texture.
+    auto picture = make<Texture>(2, 1, pixelsOf(2, 1, [](int x, int) { return x < 1 ? kRed : kBlue; }));
+    auto smooth = Sprite::createWithTexture(picture);
+    auto sharing = Sprite::createWithTexture(picture);
+    smooth->setAnchorPoint({0, 0});
+    smooth->setScale(5);
+    Canvas blended(10, 5);
+    blended.draw(*smooth);
+    EXPECT_NE(blended.at(5, 2), kBlue);
+    smooth->setPixelArt();
+    EXPECT_TRUE(sharing->getTexture()->isAliased());
+    Canvas sharp(10, 5);
+    sharp.draw(*smooth);
+    EXPECT_EQ(sharp.at(4, 2), kRed);
+    EXPECT_EQ(sharp.at(5, 2), kBlue);
+
+    // Without a picture both stay empty.
+    LogCapture log;
+    auto missing = Sprite::createPixelArt("nope.png", 4);
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_EQ(missing->getScale(), 4);
+    auto empty = Sprite::create();
+    empty->setPixelArt();
+    EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
 TEST_F(SpriteTest, FlipMirrorsOnlyTheSpritesOwnPicture) {
     auto leftRed = make<Texture>(20, 10, pixelsOf(20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; }));
     leftRed->setAliased(true);

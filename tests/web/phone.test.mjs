@@ -165,11 +165,7 @@ test("installable: a valid manifest with its icons, a service worker, and play o
   await context.close();
 });
 
-// Skipped: under headless Chromium here the registration often stops asking for its script
-// after the first install (no request for sw.js reaches the server, from the page's own
-// update() or from DevTools'), so whether the new build is met is a coin toss. When it is
-// met, this passes: the old build plays whole until the new one is kept whole.
-test("a new build replaces the cached one whole after a reload", { skip: "headless Chromium does not reliably look for the new service worker" }, async () => {
+test("a new build replaces the cached one whole after a reload", async () => {
   const deployed = mkdtempSync(join(tmpdir(), "valcrest-deploy-"));
   const pageDir = mkdtempSync(join(tmpdir(), "valcrest-page-"));
   const local = await serve(deployed, 0);
@@ -179,7 +175,10 @@ test("a new build replaces the cached one whole after a reload", { skip: "headle
     const context = await browser.newContext(PHONE);
     const page = await context.newPage();
     const buildOf = () => page.evaluate(() => document.querySelector("script[data-build]").dataset.build);
-    await page.goto(`${at}?lang=en&data=${savedGameName("deploy")}`);
+    // Held (no real-time frames): drawn in software here, a running game keeps the page's
+    // thread so busy that the browser's service-worker tasks starve; a phone's GPU leaves it idle.
+    const address = `${at}?lang=en&hold=1&data=${savedGameName("deploy")}`;
+    await page.goto(address);
     await page.evaluate(() => window.valcrest.ready);
     await page.evaluate(async () => navigator.serviceWorker.ready);
     const first = await buildOf();
@@ -194,19 +193,15 @@ test("a new build replaces the cached one whole after a reload", { skip: "headle
     assert.notEqual(second, first);
 
     // A reload shows the build the service worker kept, and the browser meets the new one
-    // (here also asked at once: headless Chromium does not always look on its own at a
-    // visit). Once the new build is kept whole, the next reload plays it.
+    // (the page asks for it soon after it starts). Once the new build is kept whole, the next
+    // reload plays it.
     const kept = () => page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("valcrest-")));
     for (let visit = 1; (await kept()).join() !== `valcrest-${second}`; ++visit) {
-      assert.ok(visit <= 6, `the new build was not taken after ${visit - 1} visits: ${await kept()}`);
+      assert.ok(visit <= 3, `the new build was not taken after ${visit - 1} visits: ${await kept()}`);
       await page.reload();
       await page.evaluate(() => window.valcrest.ready);
       assert.ok([first, second].includes(await buildOf()), "a page plays one build or the other");
-      await page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        await Promise.race([registration.update(), new Promise((r) => setTimeout(r, 3000))]);
-      });
-      for (let wait = 0; wait < 30 && (await kept()).join() !== `valcrest-${second}`; ++wait)
+      for (let wait = 0; wait < 80 && (await kept()).join() !== `valcrest-${second}`; ++wait)
         await page.waitForTimeout(100);
     }
     await page.reload();

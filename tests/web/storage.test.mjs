@@ -58,9 +58,14 @@ test("a second tab of the same saved game refuses to play; another saved game pl
   assert.match(await second.locator("#failure-text").textContent(), /already open in another tab/);
   const other = await openGame(context, url, { data: savedGameName("tabs-other") });
   assert.equal((await dump(other.page)).scene, "LogoScene");
-  // The first tab plays on.
+  // The first tab plays on once it is in front again (a browser may stop drawing tabs behind).
+  await first.page.bringToFront();
   const before = (await dump(first.page)).frame;
-  await first.page.waitForTimeout(300);
-  assert.ok((await dump(first.page)).frame > before);
+  let now = before;
+  for (let i = 0; i < 50 && now <= before; ++i) {
+    await first.page.waitForTimeout(100);
+    now = (await dump(first.page)).frame;
+  }
+  assert.ok(now > before, `the first tab stood still at frame ${before}`);
   await context.close();
 });

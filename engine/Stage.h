@@ -38,13 +38,14 @@ enum class Language { English = 0, Russian = 7, Korean = 8, Japanese = 9 };
 class Stage {
 public:
     struct Config {
-        Size screenPixels{640, 1136};          // the design size follows the fixed-height rule
+        Size screenPixels{640, 1136};  // the design size follows the fixed-height rule
         std::vector<std::filesystem::path> assetRoots;
-        std::filesystem::path dataDir;          // writable folder; the store is dataDir/"store.plist"; empty: in-memory store
+        // writable folder; the store is dataDir/"store.plist"; empty: in-memory store
+        std::filesystem::path dataDir;
         bool virtualClock = true;
-        int64_t clockStart = 1'800'000'000;     // virtual clock start (Unix seconds)
+        int64_t clockStart = 1'800'000'000;  // virtual clock start (Unix seconds)
         Language language = Language::English;
-        std::unique_ptr<AudioEngine> audio;     // null: a RecordingAudio
+        std::unique_ptr<AudioEngine> audio;  // null: a RecordingAudio
     };
 
     static constexpr float kDesignHeight = 1136;
@@ -72,7 +73,7 @@ public:
     void stopAnimation() { _animating = false; }
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
-    double time() const { return _time; }        // simulated seconds since the stage began
+    double time() const { return _time; }  // simulated seconds since the stage began
     unsigned long frameCount() const { return _frames; }
     void setAnimationInterval(float seconds) { _interval = seconds; }
     float getAnimationInterval() const { return _interval; }
@@ -83,7 +84,7 @@ public:
     Size getVisibleSize() const { return _designSize; }  // W x 1136
     Size getWinSize() const { return _designSize; }
     float designScale() const { return _screenPixels.height / kDesignHeight; }
-    Vec2 screenToDesign(Vec2 pixelTopLeft) const;  // from window pixels, y down
+    Vec2 screenToDesign(Vec2 pixelTopLeft) const;                   // from window pixels, y down
     void setRenderer(Renderer* renderer) { _renderer = renderer; }  // not owned; null = no drawing
     Renderer* renderer() const { return _renderer; }
     Language language() const { return _language; }

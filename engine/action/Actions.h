@@ -114,6 +114,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     Vec2 _from, _to, _delta;
@@ -126,6 +127,7 @@ public:
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
     Ref<FiniteTimeAction> reverse() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     Vec2 _delta, _start, _previous;
@@ -137,6 +139,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     Vec2 _delta, _start, _previous;
@@ -151,6 +154,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     float _fromX = 1, _fromY = 1, _toX = 1, _toY = 1;
@@ -163,6 +167,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     float _byX = 1, _byY = 1, _fromX = 1, _fromY = 1;
@@ -174,6 +179,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     float _from = 0, _to = 0, _delta = 0;
@@ -185,6 +191,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     float _by = 0, _from = 0;
@@ -198,6 +205,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     uint8_t _from = 0, _to = 0;
@@ -223,6 +231,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     Color3B _from, _to;
@@ -237,6 +246,7 @@ public:
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
     const Ref<Animation>& getAnimation() const { return _animation; }
+
 protected:
     using ActionInterval::ActionInterval;
     Ref<Animation> _animation;
@@ -251,6 +261,7 @@ public:
     void start(Node* target) override;
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 protected:
     using ActionInterval::ActionInterval;
     float _from = 0, _to = 0;
@@ -277,6 +288,7 @@ public:
     static Ref<FlipX> create(bool flipped);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override { return create(_flip); }
+
 private:
     bool _flip = false;
 };
@@ -286,6 +298,7 @@ public:
     static Ref<FlipY> create(bool flipped);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override { return create(_flip); }
+
 private:
     bool _flip = false;
 };
@@ -295,6 +308,7 @@ public:
     static Ref<Place> create(Vec2 pos);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override { return create(_pos); }
+
 private:
     Vec2 _pos;
 };
@@ -305,6 +319,7 @@ public:
     static Ref<CallFunc> create(std::function<void()> fn);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override { return create(_fn); }
+
 private:
     std::function<void()> _fn;
 };
@@ -315,6 +330,7 @@ public:
     static Ref<CallFuncN> create(std::function<void(Node*)> fn);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override { return create(_fn); }
+
 private:
     std::function<void(Node*)> _fn;
 };

@@ -10,7 +10,8 @@ namespace engine {
 // Frames shown one after another, `delayPerUnit` seconds each, `loops` times.
 class Animation {
 public:
-    static Ref<Animation> create(std::vector<Ref<SpriteFrame>> frames, float delayPerUnit, unsigned loops = 1);
+    static Ref<Animation> create(std::vector<Ref<SpriteFrame>> frames, float delayPerUnit,
+                                 unsigned loops = 1);
     static Ref<Animation> create() { return create({}, 0); }
 
     void addSpriteFrame(const Ref<SpriteFrame>& frame) { _frames.push_back(frame); }

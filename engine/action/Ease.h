@@ -22,6 +22,7 @@ public:
     static Ref<EaseIn> create(Ref<FiniteTimeAction> inner, float rate);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 private:
     using EaseAction::EaseAction;
     float _rate = 2;
@@ -33,6 +34,7 @@ public:
     static Ref<EaseOut> create(Ref<FiniteTimeAction> inner, float rate);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 private:
     using EaseAction::EaseAction;
     float _rate = 2;
@@ -43,6 +45,7 @@ public:
     static Ref<EaseInOut> create(Ref<FiniteTimeAction> inner, float rate);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 private:
     using EaseAction::EaseAction;
     float _rate = 2;
@@ -53,6 +56,7 @@ public:
     static Ref<EaseBounceOut> create(Ref<FiniteTimeAction> inner);
     void update(float t) override;
     Ref<FiniteTimeAction> cloneFinite() const override;
+
 private:
     using EaseAction::EaseAction;
 };

@@ -25,7 +25,11 @@ std::optional<Size> parseSize(std::string_view text);
 std::optional<Rect> parseRect(std::string_view text);
 
 // Lenient forms used by game data: malformed text reads as the zero value.
-inline Vec2 pointFromString(std::string_view text) { return parsePoint(text).value_or(Vec2{}); }
-inline Rect rectFromString(std::string_view text) { return parseRect(text).value_or(Rect{}); }
+inline Vec2 pointFromString(std::string_view text) {
+    return parsePoint(text).value_or(Vec2{});
+}
+inline Rect rectFromString(std::string_view text) {
+    return parseRect(text).value_or(Rect{});
+}
 
 }  // namespace engine

@@ -68,7 +68,7 @@ uint64_t readBigEndian(std::string_view bytes, size_t at, size_t width) {
 
 // The object graph of a binary property list, checked only as far as nesting and sharing go.
 class BinaryGraph {
-  public:
+public:
     struct Refs {
         size_t at = 0;       // offset of the first object reference
         uint64_t count = 0;  // number of references (keys and values for a dictionary)
@@ -126,7 +126,7 @@ class BinaryGraph {
         return object;
     }
 
-  private:
+private:
     // The length in the low nibble of a marker, or in the integer that follows it when the
     // nibble is 0xF, and where the object's contents start.
     std::optional<std::pair<uint64_t, size_t>> countAt(size_t offset, unsigned info) const {

@@ -10,7 +10,7 @@ namespace engine {
 // A textured quad. A sprite whose picture cannot be loaded logs and stays empty (0 x 0).
 class Sprite : public Node {
 public:
-    static Ref<Sprite> create();                                 // empty
+    static Ref<Sprite> create();                                // empty
     static Ref<Sprite> create(const std::string& pictureFile);  // from a picture file
     static Ref<Sprite> createWithSpriteFrameName(const std::string& frameName);
     static Ref<Sprite> createWithSpriteFrame(const Ref<SpriteFrame>& frame);

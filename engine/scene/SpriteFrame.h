@@ -10,12 +10,13 @@ namespace engine {
 class SpriteFrame {
 public:
     static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect);
-    static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset, Size originalSize);
+    static Ref<SpriteFrame> create(Ref<Texture> texture, Rect rect, bool rotated, Vec2 offset,
+                                   Size originalSize);
 
     const Ref<Texture>& texture() const { return _texture; }
-    Rect rect() const { return _rect; }          // in texture pixels, top-left origin
-    bool rotated() const { return _rotated; }   // stored rotated 90 degrees clockwise in the atlas
-    Vec2 offset() const { return _offset; }      // of the trimmed centre from the untrimmed centre
+    Rect rect() const { return _rect; }        // in texture pixels, top-left origin
+    bool rotated() const { return _rotated; }  // stored rotated 90 degrees clockwise in the atlas
+    Vec2 offset() const { return _offset; }    // of the trimmed centre from the untrimmed centre
     Size originalSize() const { return _originalSize; }
     const std::string& name() const { return _name; }
     void setName(std::string n) { _name = std::move(n); }

@@ -51,7 +51,7 @@ std::string_view splitLine(std::string_view line, std::vector<Pair>& pairs) {
 }
 
 class Fields {
-  public:
+public:
     explicit Fields(const std::vector<Pair>& pairs) : _pairs(pairs) {}
 
     const std::string_view* find(std::string_view key) const {
@@ -71,7 +71,7 @@ class Fields {
         return true;
     }
 
-  private:
+private:
     const std::vector<Pair>& _pairs;
 };
 

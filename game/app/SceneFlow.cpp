@@ -12,9 +12,13 @@
 
 namespace SceneFlow {
 
-engine::Ref<engine::Scene> titleScene() { return TitleScene::createScene(); }
+engine::Ref<engine::Scene> titleScene() {
+    return TitleScene::createScene();
+}
 
-engine::Ref<engine::Scene> introScene() { return IntroScene::createScene(); }
+engine::Ref<engine::Scene> introScene() {
+    return IntroScene::createScene();
+}
 
 engine::Ref<engine::Scene> gamePlaySceneAfterIntro(bool introSkipped, int character) {
     InfoData* info = InfoData::getInstance();

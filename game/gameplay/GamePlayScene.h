@@ -215,7 +215,7 @@ public:
     void character_12_SpecialActionE(engine::Node* device);
     void character_12_SpecialActionF(engine::Node* beam, engine::Node* device);
 
-  private:
+private:
     using SpecialStep = void (GamePlayScene::*)();
     // A rising projectile that ends its special: the sprite comes with its picture, anchor and
     // start point set (or already on screen, as character 10's orb).
@@ -237,7 +237,7 @@ public:
     void launchSpecialProjectile(const SpecialProjectile& projectile);
     bool _isSpecialEnding = false;  // the replacement block of this special is on its way
 
-  public:
+public:
     // ==== end of Specials ====
 
     // ==== Boosters (gameplay/GamePlaySceneBooster.cpp) ====
@@ -256,7 +256,7 @@ public:
     }
     engine::Sprite* boosterSprite() const { return _boosterSprite.get(); }
 
-  private:
+private:
     // Where a shot from `start` goes at height `targetY`: a little to either side, always
     // inside the shaft; turns the bullet along that line (GamePlaySceneFiring.cpp).
     engine::Vec2 aimShot(engine::Sprite& bullet, engine::Vec2 start, float targetY);
@@ -269,7 +269,7 @@ public:
     ShotStart drawShotStart();
     void boosterEndAction();
 
-  public:
+public:
     // ==== end of Boosters ====
 
     // ---- read access for the HUD, the inspector and tests

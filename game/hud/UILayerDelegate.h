@@ -10,23 +10,17 @@ public:
     virtual void setSound_MusicOn_Delegate() {}                                     // 0
     virtual void tutorialEndCharacterAnimationAction_Delegate() {}                  // 1
     virtual void gameStartAction_Delegate() {}                                      // 2
-    virtual void coinResultChangeAction_Delegate(int coins) { (void)coins; }       // 3
-    virtual void nowGunBulletNumberChangeAction_Delegate(int number) { (void)number; }  // 4
-    virtual void continueActionFlag_Delegate(bool on) { (void)on; }                 // 5
-    virtual void continueCoinChange_Delegate(bool isBalance, int value) {           // 6
-        (void)isBalance;
-        (void)value;
-    }
+    virtual void coinResultChangeAction_Delegate(int /*coins*/) {}                  // 3
+    virtual void nowGunBulletNumberChangeAction_Delegate(int /*number*/) {}         // 4
+    virtual void continueActionFlag_Delegate(bool /*on*/) {}                        // 5
+    virtual void continueCoinChange_Delegate(bool /*isBalance*/, int /*value*/) {}  // 6
     virtual void setContinueReGameAction_Delegate() {}                              // 7
     virtual void pauseAction_Delegate() {}                                          // 8
     virtual void resumeGamePlayAction_Delegate() {}                                 // 9
-    virtual void boosterStartAction_Delegate(int tier, int count) {                 // 10
-        (void)tier;
-        (void)count;
-    }
+    virtual void boosterStartAction_Delegate(int /*tier*/, int /*count*/) {}        // 10
     virtual void setComboTimeEndAction_Delegate() {}                                // 11
     virtual void gameRestartAction_Delegate() {}                                    // 12
     virtual void gameEndSceneChangeAction_Delegate() {}                             // 13
     virtual void specialAction_Delegate() {}                                        // 14
-    virtual void setAndroidKeyState_Delegate(int key) { (void)key; }               // 15
+    virtual void setAndroidKeyState_Delegate(int /*key*/) {}                        // 15
 };

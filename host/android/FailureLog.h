@@ -10,7 +10,7 @@ namespace jnihost {
 // Reports each failing host call once, so a missing method called every frame does not
 // flood the log. Safe to use from any thread.
 class FailureLog {
-  public:
+public:
     using Sink = std::function<void(const std::string& message)>;
 
     explicit FailureLog(Sink sink);
@@ -18,7 +18,7 @@ class FailureLog {
     // Writes describe() to the sink the first time `key` fails; later failures are silent.
     void reportOnce(const std::string& key, const std::function<std::string()>& describe);
 
-  private:
+private:
     Sink sink_;
     std::mutex mutex_;
     std::set<std::string> reported_;

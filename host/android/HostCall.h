@@ -19,7 +19,7 @@ namespace jnihost {
 // class or method missing, a string the VM cannot make, a Java exception) leaves no
 // exception pending, is logged once per method and makes the call return its fallback.
 class HostCall {
-  public:
+public:
     HostCall(JavaVM* vm, HostClass& hostClass, std::string method, std::string signature, FailureLog& log);
 
     HostCall(const HostCall&) = delete;
@@ -34,7 +34,7 @@ class HostCall {
     bool callBoolean();                       // false on failure
     std::optional<std::string> callString();  // nullopt on failure or a null result
 
-  private:
+private:
     bool ready() const { return !failed_; }
     // Fails the call when a Java exception is pending, describing it.
     bool threw();

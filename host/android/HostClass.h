@@ -11,7 +11,7 @@ namespace jnihost {
 // reference, so calls from threads whose class loader cannot see the application's classes
 // still reach it once any thread has found it.
 class HostClass {
-  public:
+public:
     HostClass(JavaVM* vm, std::string name);
     ~HostClass();
 
@@ -23,7 +23,7 @@ class HostClass {
     // The class, or null when it cannot be found (yet). Leaves no exception pending.
     jclass resolve(JNIEnv* env);
 
-  private:
+private:
     JavaVM* vm_;
     std::string name_;
     std::mutex mutex_;

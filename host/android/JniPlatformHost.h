@@ -15,7 +15,7 @@ namespace jnihost {
 // from any thread. A class or method the application lacks, or a Java exception, makes the
 // operation fall back (nothing, false, "ERROR") and is logged once.
 class JniPlatformHost final : public PlatformHost {
-  public:
+public:
     JniPlatformHost(JavaVM* vm, const HostClassNames& names, FailureLog::Sink log = systemLog());
 
     void disposableNotification(int id, const std::string& text, int seconds) override;
@@ -31,7 +31,7 @@ class JniPlatformHost final : public PlatformHost {
     void showLeaderboards() override;
     void submitScore(const std::string& leaderboardId, long score) override;
 
-  private:
+private:
     JavaVM* vm_;
     HostClass mainActivity_;
     HostClass frameworkActivity_;

@@ -10,7 +10,7 @@ namespace jnihost {
 // allowed with an exception pending, so the guard is safe on every exit path.
 template <typename T>
 class LocalRef {
-  public:
+public:
     LocalRef() = default;
     LocalRef(JNIEnv* env, T ref) : env_(env), ref_(ref) {}
     ~LocalRef() { reset(); }
@@ -30,7 +30,7 @@ class LocalRef {
     T get() const { return ref_; }
     explicit operator bool() const { return ref_ != nullptr; }
 
-  private:
+private:
     void reset() {
         if (ref_ != nullptr) env_->DeleteLocalRef(ref_);
         ref_ = nullptr;

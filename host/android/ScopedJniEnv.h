@@ -8,7 +8,7 @@ namespace jnihost {
 // not know yet is attached on entry and detached again on exit; a thread that was already
 // attached stays as it was.
 class ScopedJniEnv {
-  public:
+public:
     explicit ScopedJniEnv(JavaVM* vm);
     ~ScopedJniEnv();
 
@@ -18,7 +18,7 @@ class ScopedJniEnv {
     // Null when the VM is missing or refused to attach this thread.
     JNIEnv* get() const { return env_; }
 
-  private:
+private:
     JavaVM* vm_;
     JNIEnv* env_ = nullptr;
     bool attachedHere_ = false;

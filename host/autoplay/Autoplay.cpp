@@ -9,8 +9,8 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
-#include "host/session/GameControls.h"
 #include "host/headless/HeadlessRunner.h"
+#include "host/session/GameControls.h"
 #include "host/session/Session.h"
 
 namespace host {

@@ -113,10 +113,8 @@ const std::map<std::string, Setter>& valueOptions() {
 
 const std::map<std::string, bool Options::*>& flagOptions() {
     static const std::map<std::string, bool Options::*> table = {
-        {"--headless", &Options::headless},
-        {"--sound", &Options::sound},
-        {"--autoplay", &Options::autoplay},
-        {"--report-rss", &Options::reportRss},
+        {"--headless", &Options::headless}, {"--sound", &Options::sound},
+        {"--autoplay", &Options::autoplay}, {"--report-rss", &Options::reportRss},
         {"--help", &Options::help},
     };
     return table;

@@ -9,11 +9,11 @@
 #include "engine/base/Log.h"
 #include "host/autoplay/Autoplay.h"
 #include "host/desktop/Folders.h"
-#include "host/headless/HeadlessRunner.h"
 #include "host/desktop/Options.h"
+#include "host/desktop/WindowRunner.h"
+#include "host/headless/HeadlessRunner.h"
 #include "host/headless/Script.h"
 #include "host/session/Session.h"
-#include "host/desktop/WindowRunner.h"
 
 namespace host {
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/ui/Button.h"
+#include "examples/demo/DemoScene.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
-#include "examples/demo/DemoScene.h"
 #include "host/session/TeeAudio.h"
 
 namespace host {
@@ -83,8 +83,9 @@ Session::Session(const Setup& setup) : _setup(setup) {
             engine::logInfo("Headless run: not opening " + url);
             return true;
         };
-    _platform = setup.makePlatform ? setup.makePlatform(setup.dataDir, std::move(services))
-                                   : std::make_shared<DesktopPlatformHost>(setup.dataDir, std::move(services));
+    _platform = setup.makePlatform
+                    ? setup.makePlatform(setup.dataDir, std::move(services))
+                    : std::make_shared<DesktopPlatformHost>(setup.dataDir, std::move(services));
     PlatformBridge::installHost(_platform);
     _hooks.set("gauge", setSpecialGauge);
 }

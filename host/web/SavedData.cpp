@@ -8,6 +8,7 @@
 namespace host {
 namespace {
 
+// clang-format off
 EM_JS(void, mountAndLoad, (const char* folder), {
     const path = UTF8ToString(folder);
     try {
@@ -23,13 +24,16 @@ EM_JS(void, mountAndLoad, (const char* folder), {
         Module._valcrest_data_loaded(error ? 0 : 1);
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, writeBack, (), {
     FS.syncfs(false, (error) => {
         if (error) console.warn("Valcrest: the saved game could not be written to the browser's storage: " + error);
         Module._valcrest_write_back_ended(error ? 0 : 1);
     });
 });
+// clang-format on
 
 }  // namespace
 
@@ -40,14 +44,14 @@ void SavedData::load() {
 SavedData::Signature SavedData::read() const {
     Signature files;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(_folder, ec); !ec && it != std::filesystem::directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(_folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         struct stat st {};
         if (::stat(it->path().c_str(), &st) != 0) continue;
         // An atomic replace makes a new file, so the inode tells a save apart even when its
         // size and time (milliseconds here) are the same as the last one's.
-        files[it->path().filename().string()] = std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " +
-                                                std::to_string(st.st_mtim.tv_sec) + "." +
+        files[it->path().filename().string()] = std::to_string(st.st_ino) + " " + std::to_string(st.st_size) +
+                                                " " + std::to_string(st.st_mtim.tv_sec) + "." +
                                                 std::to_string(st.st_mtim.tv_nsec);
     }
     return files;

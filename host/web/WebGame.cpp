@@ -20,15 +20,18 @@ constexpr float kLongestFrame = 1.0f / 20;
 constexpr size_t kSoundsKept = 4096;
 constexpr size_t kIntervalsKept = 100000;
 
+// clang-format off
 EM_JS(void, reportScript, (int id, const char* json), { Module.valcrestScriptDone(id, UTF8ToString(json)); });
 EM_JS(void, leavePage, (), { Module.valcrestQuit(); });
+// clang-format on
 
 }  // namespace
 
 bool isSavedGameName(const std::string& name) {
     if (name.empty() || name.size() > 40) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
     });
 }
 
@@ -55,13 +58,18 @@ std::optional<WebOptions> parseWebOptions(const std::vector<std::string>& args, 
             }
         } else if (a == "--lang" && hasValue) {
             const std::string code = args[++i];
-            if (code == "ko") o.language = engine::Language::Korean;
-            else if (code == "ja") o.language = engine::Language::Japanese;
-            else if (code == "ru") o.language = engine::Language::Russian;
-            else o.language = engine::Language::English;
+            if (code == "ko")
+                o.language = engine::Language::Korean;
+            else if (code == "ja")
+                o.language = engine::Language::Japanese;
+            else if (code == "ru")
+                o.language = engine::Language::Russian;
+            else
+                o.language = engine::Language::English;
         } else if (a == "--size" && hasValue) {
             int w = 0, h = 0;
-            if (std::sscanf(args[++i].c_str(), "%dx%d", &w, &h) != 2 || w < 9 || h < 16 || w > 16384 || h > 16384) {
+            if (std::sscanf(args[++i].c_str(), "%dx%d", &w, &h) != 2 || w < 9 || h < 16 || w > 16384 ||
+                h > 16384) {
                 error = "size: WIDTHxHEIGHT in pixels";
                 return std::nullopt;
             }
@@ -168,7 +176,8 @@ void WebGame::frame() {
         _session->stage().step(dt);
     }
 
-    if (const auto* log = _session->soundLog(); log && log->calls().size() > kSoundsKept) _runner->forgetSounds();
+    if (const auto* log = _session->soundLog(); log && log->calls().size() > kSoundsKept)
+        _runner->forgetSounds();
     _saved.writeBackIfChanged();
     if (_session->stage().quitRequested() && !_quit) {
         // What quitting does elsewhere: the game saves as it goes to the background.
@@ -220,7 +229,8 @@ bool WebGame::screenshot(const std::filesystem::path& file) {
     // The canvas's own pixels: drawn by WebGL, read back before the browser shows them.
     engine::Stage& stage = _session->stage();
     _renderer->beginFrame({0, 0, 0, 255});
-    if (engine::Scene* scene = stage.getRunningScene()) scene->visit(*_renderer, engine::AffineTransform::identity());
+    if (engine::Scene* scene = stage.getRunningScene())
+        scene->visit(*_renderer, engine::AffineTransform::identity());
     int w = 0, h = 0;
     const std::vector<uint8_t> pixels = _renderer->readPixels(w, h);
     _renderer->endFrame();

@@ -18,6 +18,7 @@ std::unique_ptr<host::WebGame> game;
 host::WebOptions options;
 std::unique_ptr<host::SavedData> loading;  // until the saved game is read
 
+// clang-format off
 EM_JS(void, showFailure, (const char* message), { Module.valcrestFailed(UTF8ToString(message)); });
 EM_JS(void, announceStart, (), { Module.valcrestStarted(); });
 EM_JS(void, consoleLog, (int level, const char* text), {
@@ -26,6 +27,7 @@ EM_JS(void, consoleLog, (int level, const char* text), {
     else if (level == 1) console.warn(line);
     else console.log(line);
 });
+// clang-format on
 
 void frame() {
     if (game) game->frame();
@@ -36,7 +38,9 @@ void frame() {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void valcrest_data_loaded(int ok) {
-    if (!ok) std::fprintf(stderr, "Valcrest: starting without the saved game: the browser's storage could not be read\n");
+    if (!ok)
+        std::fprintf(stderr,
+                     "Valcrest: starting without the saved game: the browser's storage could not be read\n");
     loading.reset();
     std::string error;
     game = host::WebGame::create(options, error);
@@ -97,7 +101,9 @@ EMSCRIPTEN_KEEPALIVE const char* valcrest_frame_intervals() {
 
 int main(int argc, char** argv) {
     engine::setLogSink([](engine::LogLevel level, std::string_view message) {
-        const int severity = level == engine::LogLevel::Error ? 2 : level == engine::LogLevel::Warning ? 1 : 0;
+        const int severity = level == engine::LogLevel::Error     ? 2
+                             : level == engine::LogLevel::Warning ? 1
+                                                                  : 0;
         consoleLog(severity, std::string(message).c_str());
     });
     std::string error;

@@ -12,6 +12,7 @@ namespace {
 
 // The page's share sheet where it takes files, else a download of the picture; the text goes
 // to the share sheet or the clipboard.
+// clang-format off
 EM_JS(void, browserShare, (const char* text, const uint8_t* png, int pngSize), {
     const message = UTF8ToString(text);
     const bytes = pngSize > 0 ? HEAPU8.slice(png, png + pngSize) : null;
@@ -37,12 +38,15 @@ EM_JS(void, browserShare, (const char* text, const uint8_t* png, int pngSize), {
         fallback();
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, browserOpen, (const char* url), {
     window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
     // With noopener the browser hands back null even when the tab opened.
     return 1;
 });
+// clang-format on
 
 }  // namespace
 
@@ -54,8 +58,8 @@ bool WebPlatformHost::openInNewTab(const std::string& url) {
 }
 
 void WebPlatformHost::disposableNotification(int id, const std::string& text, int seconds) {
-    engine::logInfo(engine::format("Reminders are not available in a browser: not scheduling %d in %d s: %s", id,
-                                   seconds, text.c_str()));
+    engine::logInfo(engine::format("Reminders are not available in a browser: not scheduling %d in %d s: %s",
+                                   id, seconds, text.c_str()));
 }
 
 void WebPlatformHost::deleteNotifications() {
@@ -63,8 +67,8 @@ void WebPlatformHost::deleteNotifications() {
 }
 
 void WebPlatformHost::everydayNotification(const std::string& text, int hour, int minute) {
-    engine::logInfo(engine::format("Reminders are not available in a browser: not scheduling %02d:%02d: %s", hour,
-                                   minute, text.c_str()));
+    engine::logInfo(engine::format("Reminders are not available in a browser: not scheduling %02d:%02d: %s",
+                                   hour, minute, text.c_str()));
 }
 
 void WebPlatformHost::share(const std::string& text, const std::string& imagePath, bool withImage) {

@@ -55,11 +55,13 @@ void WindowInput::handle(const SDL_Event& e) {
             break;
         case SDL_FINGERMOTION:
             if (const auto it = _fingers.find(e.tfinger.fingerId); it != _fingers.end())
-                stage.touchMoved(letterbox().toDesignClamped(fingerPixel(e.tfinger.x, e.tfinger.y)), it->second);
+                stage.touchMoved(letterbox().toDesignClamped(fingerPixel(e.tfinger.x, e.tfinger.y)),
+                                 it->second);
             break;
         case SDL_FINGERUP:
             if (const auto it = _fingers.find(e.tfinger.fingerId); it != _fingers.end()) {
-                stage.touchEnded(letterbox().toDesignClamped(fingerPixel(e.tfinger.x, e.tfinger.y)), it->second);
+                stage.touchEnded(letterbox().toDesignClamped(fingerPixel(e.tfinger.x, e.tfinger.y)),
+                                 it->second);
                 _fingers.erase(it);
             }
             break;

@@ -36,7 +36,7 @@ private:
 
     SDL_Window* _window;
     Session& _session;
-    bool _touching = false;                 // the mouse button is down on the game
+    bool _touching = false;                // the mouse button is down on the game
     std::map<SDL_FingerID, int> _fingers;  // fingers down, and the stage's number for each
     int _nextFinger = kMouseFinger + 1;
     bool _closed = false;

@@ -9,7 +9,7 @@
 
 // Collects log lines for the lifetime of a test and restores the previous sink afterwards.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         _previous = engine::setLogSink(
             [this](engine::LogLevel, std::string_view line) { _lines.emplace_back(line); });
@@ -28,7 +28,7 @@ class LogCapture {
         }));
     }
 
-  private:
+private:
     engine::LogSink _previous;
     std::vector<std::string> _lines;
 };

@@ -63,7 +63,7 @@ inline engine::Ref<engine::Texture> solidTexture(int w, int h, Rgba c) {
 
 // A live stage whose only asset folder is a fresh temporary one.
 class StageFixture : public ::testing::Test {
-  protected:
+protected:
     StageFixture() {
         engine::Stage::Config config;
         config.assetRoots = {assets.path()};
@@ -75,7 +75,7 @@ class StageFixture : public ::testing::Test {
 
 // An offscreen target of w x h pixels for a design of the given size (1:1 by default).
 class Canvas {
-  public:
+public:
     Canvas(int w, int h) : Canvas(w, h, {float(w), float(h)}) {}
     Canvas(int w, int h, engine::Size design)
         : renderer(engine::SdlRenderer::createOffscreen(w, h, design)) {}
@@ -103,7 +103,7 @@ class Canvas {
 
 // Keeps every quad it is asked to draw.
 class RecordingRenderer : public engine::Renderer {
-  public:
+public:
     struct Quad {
         const engine::Texture* texture;  // null for solid quads
         engine::Vertex corner[4];

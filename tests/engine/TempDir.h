@@ -9,7 +9,7 @@
 
 // A fresh folder under the system temporary folder, removed with everything in it.
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "valcrest-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
@@ -29,7 +29,7 @@ class TempDir {
     const std::filesystem::path& path() const { return _path; }
     std::filesystem::path operator/(std::string_view name) const { return _path / name; }
 
-  private:
+private:
     std::filesystem::path _path;
 };
 

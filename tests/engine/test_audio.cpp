@@ -45,7 +45,7 @@ std::string toneWav(double seconds) {
 
 // Sets SDL's audio driver for one test and puts the old setting back.
 class AudioDriver {
-  public:
+public:
     explicit AudioDriver(const char* name) {
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
         setenv("SDL_AUDIODRIVER", name, 1);
@@ -57,7 +57,7 @@ class AudioDriver {
             unsetenv("SDL_AUDIODRIVER");
     }
 
-  private:
+private:
     std::optional<std::string> _old;
 };
 
@@ -126,7 +126,7 @@ TEST(RecordingAudio, KeepsEveryCallWithTheTimeItWasMade) {
 }
 
 class MixerAudioTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         writeBytes(_dir / "tone.wav", toneWav(0.5));
         _assets.addRoot(_dir.path());

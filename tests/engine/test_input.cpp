@@ -163,7 +163,9 @@ TEST_F(InputTest, EachFingerIsItsOwnTouchWithItsOwnClaims) {
     };
     l->onTouchMoved = [&](Touch& t) { calls.push_back("moved " + std::to_string(int(t.getLocation().x))); };
     l->onTouchEnded = [&](Touch& t) { calls.push_back("ended " + std::to_string(int(t.getLocation().x))); };
-    l->onTouchCancelled = [&](Touch& t) { calls.push_back("cancelled " + std::to_string(int(t.getLocation().x))); };
+    l->onTouchCancelled = [&](Touch& t) {
+        calls.push_back("cancelled " + std::to_string(int(t.getLocation().x)));
+    };
     events.addListenerWithFixedPriority(l, 1);
 
     stage.touchBegan({10, 1}, 1);

@@ -18,7 +18,7 @@ const char* kUnifont = "/usr/share/fonts/opentype/unifont/unifont.otf";
 
 // Unifont at 16 pixels: Latin letters advance 8, a line is 16 high.
 class LabelTest : public StageFixture {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "fonts");
         std::filesystem::create_symlink(kUnifont, assets / "fonts" / "uni.otf");
@@ -313,7 +313,7 @@ TEST(BMFont, DamagedCopiesOfAGoodFontNeverYieldAnInconsistentFont) {
 }
 
 class BitmapLabelTest : public StageFixture {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "fonts");
         writeBytes(assets / "fonts" / "Dot.fnt", kFnt);

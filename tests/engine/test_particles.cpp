@@ -47,7 +47,7 @@ ValueMap burst() {
 }
 
 class ParticleTest : public StageFixture {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(assets / "fx");
         writePng(assets / "fx" / "spark.png", 4, 4, [](int, int) { return kWhite; });

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class SpriteTest : public StageFixture {
-  protected:
+protected:
     // A 32 x 32 atlas: a red 10 x 6 block at (2, 2); at (20, 0) a 4 x 2 picture with four
     // coloured quarters stored turned 90 degrees clockwise; black elsewhere.
     void writeAtlas(const std::string& name = "atlas.png") {

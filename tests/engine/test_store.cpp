@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class StoreTest : public ::testing::Test {
-  protected:
+protected:
     fs::path file() const { return _dir / "store.plist"; }
     fs::path temporary() const { return _dir / "store.plist.tmp"; }  // the name the store writes first
 

@@ -14,9 +14,9 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
-#include "host/session/GameControls.h"
-#include "host/headless/HeadlessRunner.h"
 #include "host/autoplay/PlayPolicy.h"
+#include "host/headless/HeadlessRunner.h"
+#include "host/session/GameControls.h"
 #include "host/session/Session.h"
 #include "tests/host/HostTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "host/window/Letterbox.h"
 #include "host/headless/NodeFinder.h"
+#include "host/window/Letterbox.h"
 
 namespace {
 

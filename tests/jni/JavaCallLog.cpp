@@ -8,13 +8,13 @@ constexpr const char* kCallLog = "com/valcrest/test/CallLog";
 
 // Frees every local reference the test side makes, so only the host's own could leak.
 class LocalFrame {
-  public:
+public:
     explicit LocalFrame(JNIEnv* env) : env_(env) { env_->PushLocalFrame(32); }
     ~LocalFrame() { env_->PopLocalFrame(nullptr); }
     LocalFrame(const LocalFrame&) = delete;
     LocalFrame& operator=(const LocalFrame&) = delete;
 
-  private:
+private:
     JNIEnv* env_;
 };
 

@@ -10,7 +10,7 @@
 // The test's side of com.valcrest.test.CallLog. Strings cross as raw UTF-16, so what is
 // checked does not depend on the host's own conversions.
 class JavaCallLog {
-  public:
+public:
     explicit JavaCallLog(JNIEnv* env) : env_(env) {}
 
     // The calls the Java classes received since the last take, oldest first.
@@ -19,6 +19,6 @@ class JavaCallLog {
     void setVersion(std::optional<std::u16string_view> version);
     void setSignedIn(bool signedIn);
 
-  private:
+private:
     JNIEnv* env_;
 };

@@ -43,7 +43,7 @@ std::u16string javaString(std::u16string_view text) {
 }
 
 class JniHostTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(testVm(), nullptr);
         env_ = mainThreadEnv();

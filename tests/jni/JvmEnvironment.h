@@ -9,7 +9,7 @@
 // -Xcheck:jni so that a leaked local reference or an unchecked exception makes the VM
 // print a warning, which the tests read back.
 class JvmEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override;
     void TearDown() override;
 };

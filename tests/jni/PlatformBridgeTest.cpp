@@ -14,7 +14,7 @@ namespace {
 namespace Bridge = PlatformBridge;
 
 class RecordingHost : public PlatformHost {
-  public:
+public:
     void disposableNotification(int id, const std::string& text, int seconds) override {
         calls.push_back("disposable " + std::to_string(id) + " [" + text + "] " + std::to_string(seconds));
     }
@@ -46,7 +46,7 @@ class RecordingHost : public PlatformHost {
 };
 
 class PlatformBridgeTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { Bridge::installHost(nullptr); }
 };
 
@@ -131,7 +131,7 @@ TEST_F(PlatformBridgeTest, VersionTextOutlivesTheHost) {
 
 // A host that blocks inside openURL until released.
 class BlockingHost : public RecordingHost {
-  public:
+public:
     BlockingHost(std::promise<void>& entered, std::shared_future<void> release)
         : entered_(entered), release_(std::move(release)) {}
     void openURL(const std::string& url) override {
@@ -140,7 +140,7 @@ class BlockingHost : public RecordingHost {
         RecordingHost::openURL(url);
     }
 
-  private:
+private:
     std::promise<void>& entered_;
     std::shared_future<void> release_;
 };

@@ -163,7 +163,7 @@ void GamePlayScene::setDatas() {
 }
 
 void GamePlayScene::resetRunData() {
-    _mAndroidState = 0;
+    _mAndroidState = kBackIgnored;
     _mGameState = kPreparing;
     _characterState = Standing;
     _startCoin = engine::Stage::current().store().getInt(StoredKeys::kGameCoin);
@@ -293,28 +293,28 @@ void GamePlayScene::onTouchEnded(engine::Touch&) {
 void GamePlayScene::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
     switch (_mAndroidState) {
-        case 1:
+        case kBackTurnsTutorial:
             UILayer::tutorialAction(true);
             break;
-        case 2:
+        case kBackClosesTutorial:
             UILayer::tutorialAction(false);
             break;
-        case 3:
-        case 4:
-        case 5:
+        case kBackPausesBooster:
+        case kBackPausesReady:
+        case kBackPausesPlay:
             pauseAction_Delegate();
             break;
-        case 6:
+        case kBackResumes:
             UILayer::showPauseLayerAction(false);
             resumeGamePlayAction_Delegate();
             break;
-        case 7:
+        case kBackSpeedsContinue:
             UILayer::setContinueSpeedAction(true);
             break;
-        case 8:
+        case kBackSkipsCountOut:
             UILayer::gameOverActionEndAction();
             break;
-        case 9:
+        case kBackLeavesGameOver:
             UILayer::gameOverViewExitAction();
             break;
         default:
@@ -336,7 +336,7 @@ void GamePlayScene::tutorialEndCharacterAnimationAction_Delegate() {
 
 void GamePlayScene::gameStartAction_Delegate() {
     GameAudio::playBackgroundMusic(GameAudio::kMusicVolumePlay);
-    _mAndroidState = 5;
+    _mAndroidState = kBackPausesPlay;
     _mGameState = kPlaying;
     auto advance =
         engine::Sequence::create({engine::DelayTime::create(_blockInterval),
@@ -354,7 +354,7 @@ void GamePlayScene::nowGunBulletNumberChangeAction_Delegate(int number) {
 }
 
 void GamePlayScene::continueActionFlag_Delegate(bool on) {
-    _mAndroidState = on ? 7 : 0;
+    _mAndroidState = on ? kBackSpeedsContinue : kBackIgnored;
     _continueTouchOn = on;
 }
 
@@ -369,7 +369,7 @@ void GamePlayScene::continueCoinChange_Delegate(bool isBalance, int value) {
 void GamePlayScene::pauseAction_Delegate() {
     engine::Stage& stage = engine::Stage::current();
     _savedAndroidState = _mAndroidState;
-    _mAndroidState = 6;
+    _mAndroidState = kBackResumes;
     _savedGameState = _mGameState;
     _mGameState = kPaused;
     _pausedTargets = stage.actions().pauseAllRunning();
@@ -399,8 +399,10 @@ void GamePlayScene::gameEndSceneChangeAction_Delegate() {
 }
 
 void GamePlayScene::setAndroidKeyState_Delegate(int key) {
-    static constexpr int kStates[] = {0, 1, 2, 8, 9, 4};
-    if (key >= 0 && key < 6) _mAndroidState = kStates[key];
+    // indexed by the HUD's BackKey
+    static constexpr int kStates[] = {kBackIgnored,       kBackTurnsTutorial,  kBackClosesTutorial,
+                                      kBackSkipsCountOut, kBackLeavesGameOver, kBackPausesReady};
+    if (key >= 0 && key < static_cast<int>(std::size(kStates))) _mAndroidState = kStates[key];
 }
 
 // ---- background, schedules, leaving

@@ -36,6 +36,20 @@ public:
     // The column's advance timer; a special stops it by this tag.
     static constexpr int kBlockAdvanceTag = 9860;
 
+    // Back-key states (_mAndroidState): what Back does in a game.
+    enum BackState : int {
+        kBackIgnored = 0,
+        kBackTurnsTutorial = 1,   // tutorialAction(true)
+        kBackClosesTutorial = 2,  // tutorialAction(false)
+        kBackPausesBooster = 3,
+        kBackPausesReady = 4,  // before the first block moves, once the pause button shows
+        kBackPausesPlay = 5,
+        kBackResumes = 6,
+        kBackSpeedsContinue = 7,
+        kBackSkipsCountOut = 8,
+        kBackLeavesGameOver = 9,
+    };
+
     static int _mGameState;
     static int _mAndroidState;
     static GamePlayScene* _gp_Self;

@@ -218,7 +218,7 @@ void GamePlayScene::blocksChangeAction_CallFunc_0() {
 }
 
 void GamePlayScene::deathAction() {
-    _mAndroidState = 0;
+    _mAndroidState = kBackIgnored;
     _mGameState = kDead;
     UILayer::onGameOverStartActionA();
 

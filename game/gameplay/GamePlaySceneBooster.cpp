@@ -58,7 +58,7 @@ Ref<engine::ColorLayer> makeRay(int i, Vec2 base) {
 }  // namespace
 
 void GamePlayScene::boosterStartAction_Delegate(int tier, int count) {
-    _mAndroidState = 3;
+    _mAndroidState = kBackPausesBooster;
     _mGameState = kBoosterRun;
 
     _characterSprite->stopAllActions();

@@ -347,7 +347,7 @@ void UILayer::changeScene_CallFunc_0() {
 }
 
 void UILayer::pauseMenuOn_CallFunc_0() {
-    if (_delegate) _delegate->setAndroidKeyState_Delegate(5);
+    if (_delegate) _delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeyPause);
     if (_pauseBt) _pauseBt->setEnabled(true);
 }
 

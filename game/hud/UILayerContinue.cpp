@@ -235,7 +235,7 @@ void UILayer::continueButtonActions(engine::Node* sender) {
 }
 
 void UILayer::continuePlayAction(int tag) {
-    if (_delegate) _delegate->setAndroidKeyState_Delegate(0);
+    if (_delegate) _delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeyNothing);
     _waitLy->setVisible(true);
     _waitLy->runAction(engine::Sequence::create({
         engine::FadeIn::create(0.3f),

@@ -5,6 +5,16 @@
 // The order of the operations is part of the design; keep it.
 class UILayerDelegate {
 public:
+    // What the HUD asks the Back key to do next (setAndroidKeyState_Delegate's key).
+    enum BackKey : int {
+        kBackKeyNothing = 0,
+        kBackKeyTutorialFirst = 1,   // turns the tutorial's first screen
+        kBackKeyTutorialSecond = 2,  // closes the tutorial's second screen
+        kBackKeySkipCountOut = 3,    // the game-over view is counting out
+        kBackKeyLeaveGameOver = 4,   // the game-over view is shown
+        kBackKeyPause = 5,           // the pause button is available
+    };
+
     virtual ~UILayerDelegate() = default;
 
     virtual void setSound_MusicOn_Delegate() {}                                     // 0

@@ -267,7 +267,7 @@ void UILayer::gameOverViewActionA_CallFunc_0() {
     store().flush();
 
     _gameoverActionEnd->setEnabled(true);
-    if (_delegate) _delegate->setAndroidKeyState_Delegate(3);
+    if (_delegate) _delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeySkipCountOut);
 
     engine::Node* panel = gameOverPanel();
     for (const auto& child : panel->getChildren()) child->runAction(engine::FadeIn::create(0.3f));
@@ -322,7 +322,7 @@ void UILayer::gameOverViewActionD_CallFunc_0() {
 
 void UILayer::gameOverViewActionE_CallFunc_0() {
     _gameoverActionEnd->setEnabled(false);
-    if (_delegate) _delegate->setAndroidKeyState_Delegate(4);
+    if (_delegate) _delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeyLeaveGameOver);
     setButtonsEnabled(true);
 }
 
@@ -401,7 +401,7 @@ void UILayer::gameoverButtonActions(engine::Node* sender) {
             // One restart: the buttons and Back stay off while the screen fades.
             setButtonsEnabled(false);
             if (_delegate) {
-                _delegate->setAndroidKeyState_Delegate(0);
+                _delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeyNothing);
                 _delegate->gameRestartAction_Delegate();
             }
             break;
@@ -419,7 +419,7 @@ void UILayer::gameOverViewExitAction() {
     if (!hud) return;
     setButtonsEnabled(false);
     // Back during the fade must not start a second exit.
-    if (hud->_delegate) hud->_delegate->setAndroidKeyState_Delegate(0);
+    if (hud->_delegate) hud->_delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeyNothing);
     engine::Stage& stage = engine::Stage::current();
     if (stage.store().getBool(StoredKeys::kSoundMusic)) stage.audio().stopMusic();
 

@@ -180,7 +180,7 @@ void UILayer::pauseMenuButtonActions(engine::Node* sender) {
             GameAudio::playEffect("Sound_Button.wav");
             setPauseButtonsEnabled(false);
             // Back during the fade must not resume a game that is being left.
-            if (_delegate) _delegate->setAndroidKeyState_Delegate(0);
+            if (_delegate) _delegate->setAndroidKeyState_Delegate(UILayerDelegate::kBackKeyNothing);
             if (store().getBool(StoredKeys::kSoundMusic)) stage.audio().stopMusic();
             auto fade = engine::ColorLayer::create(kClear, _uiWinSize.width, _uiWinSize.height);
             addChild(fade, 99);

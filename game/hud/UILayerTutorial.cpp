@@ -266,7 +266,7 @@ void UILayer::tutorialActionA_CallFunc_0() {
     addHalfLabel(labels.reload, w / 4);
     addHalfLabel(labels.fire, 3 * w / 4);
 
-    addTapMenu(*this, *_tutorialLy, kFirstScreenTag, 1);
+    addTapMenu(*this, *_tutorialLy, kFirstScreenTag, UILayerDelegate::kBackKeyTutorialFirst);
 }
 
 void UILayer::tutorialAction(bool next) {
@@ -323,7 +323,7 @@ void UILayer::tutorialAction(bool next) {
     specialMenu->setPosition(0, 0);
     _tutorialLy->addChild(specialMenu);
 
-    addTapMenu(*hud, *_tutorialLy, kSecondScreenTag, 2);
+    addTapMenu(*hud, *_tutorialLy, kSecondScreenTag, UILayerDelegate::kBackKeyTutorialSecond);
 }
 
 void UILayer::tutorialSkipButtonActions(engine::Node* sender) {

@@ -102,7 +102,6 @@ private:
     void skipIntro();
     void fadeOutLines(engine::Ref<engine::FiniteTimeAction> next);
     void addWallDust(engine::Sprite& wall, int index);
-    void shakeGameLayer(std::vector<engine::Ref<engine::FiniteTimeAction>> moves);
 
     engine::Size _winSize;
     engine::ValueMap _introText;

@@ -273,7 +273,6 @@ void TitleScene::changeSceneGameStartAction(bool fromCharacters) {
 void TitleScene::changeScene_CallFunc_0() {
     sceneExitAction();
     removeAndroidListenerAction();
-    // The story intro will come in between; for now a game starts as after a skipped intro.
     engine::Stage::current().replaceScene(SceneFlow::introScene());
 }
 

@@ -95,7 +95,7 @@ TEST_F(BlockColumn, AfterASkippedIntroTheBlockIsInPlaceAndPlayStartsAfterTheCoun
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPreparing);
     runUntilTime(0.7 + 4.8 + kFrame);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 5);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
     EXPECT_FLOAT_EQ(bottomY(), 1040);
 }
 
@@ -169,7 +169,7 @@ TEST_F(BlockColumn, SixBlocksLiveTheAdvanceThatMakesSevenKills) {
 
     ASSERT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kDead; }, 1));
     const double death = h.time();
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
     // The seventh block and one more above it; the column slams down 168.
     ASSERT_EQ(game().blocks().size(), 8u);
     EXPECT_NEAR(game().blocks()[6]->getPositionY(), 1152, 0.5f);

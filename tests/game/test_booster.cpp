@@ -74,7 +74,7 @@ TEST_F(Booster, FiftyShotsScoreFiftyEachFindingABlockOfItsColourThenTheColumnSta
     const int waiting = g.blocks().front()->getCapsuleColorNumber();
     ASSERT_EQ(g.boosterOrder().size(), 50u);
     EXPECT_EQ(g.boosterOrder().front(), waiting);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 3);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesBooster);
     EXPECT_EQ(h.sounds("Sound_GatherGage.wav").size(), 1u);
     EXPECT_EQ(g.characterSprite()->pictureName(), "CharacterBooster_0_0.png");
 

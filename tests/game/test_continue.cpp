@@ -256,8 +256,9 @@ TEST_P(SpeedUp, DrainsTheGaugeIn2Point5Seconds) {
     } else {
         h.touchDown(w() / 2, 300);
     }
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 7);
-    ASSERT_TRUE(runUntil([&] { return GamePlayScene::_mAndroidState != 7; }, 9));
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackSpeedsContinue);
+    ASSERT_TRUE(
+        runUntil([&] { return GamePlayScene::_mAndroidState != GamePlayScene::kBackSpeedsContinue; }, 9));
     EXPECT_NEAR(h.time() - start, 2.5, 2 * kTolerance);
     if (!useBack) h.touchUp(w() / 2, 300);
     EXPECT_TRUE(runUntil([&] { return gameOverShown(); }, 1));
@@ -278,7 +279,8 @@ TEST_F(SceneContinue, LiftingTheFingerReturnsToTheNormalRate) {
     const double up = h.time();
     h.touchUp(w() / 2, 300);
     const double end = up + 8 - (down - start) - 3.2 * (up - down);
-    ASSERT_TRUE(runUntil([&] { return GamePlayScene::_mAndroidState != 7; }, 9));
+    ASSERT_TRUE(
+        runUntil([&] { return GamePlayScene::_mAndroidState != GamePlayScene::kBackSpeedsContinue; }, 9));
     EXPECT_NEAR(h.time(), end, kTolerance);
 }
 

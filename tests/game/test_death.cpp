@@ -132,14 +132,14 @@ TEST_F(Death, AContinueRestartsWithOneSpikedBlockAndKeepsScoreAndCoins) {
     EXPECT_EQ(h.store().getInt("GameCoin"), 16);
     EXPECT_FLOAT_EQ(game().blockInterval(), interval);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kDead);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
 
     // Cover lifts (0.9 s), countdown (1.8 s + 3 s): play again, from one block.
     runUntilTime(paid + 0.3 + 0.9 + 4.8 - 2 * kFrame);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kDead);
     runUntilTime(paid + 0.3 + 0.9 + 4.8 + kFrame);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 5);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
     ASSERT_TRUE(runUntil([&] { return game().blocks().size() == 2; }, 3));
     EXPECT_EQ(game().score(), 2);
 }
@@ -155,7 +155,7 @@ TEST_F(Death, TheSecondDeathOfAGameGoesStraightToTheGameOverView) {
     ASSERT_TRUE(runUntil([&] { return gameOverShown(); }, 3));
     EXPECT_FALSE(continueShown());
     runFor(1);
-    EXPECT_NE(GamePlayScene::_mAndroidState, 7);
+    EXPECT_NE(GamePlayScene::_mAndroidState, GamePlayScene::kBackSpeedsContinue);
     EXPECT_EQ(h.store().getInt("GameCoin"), 80);
 }
 
@@ -171,7 +171,7 @@ TEST_F(Death, PlayAgainBuildsANewHudAndKeepsTheStoredCoins) {
 
     death::tapNode(h, UILayer::_gameoverRePlayBt);
     const double pressed = h.time();
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
     death::tapNode(h, UILayer::_gameoverRePlayBt);  // a second press during the fade
     h.back();                                       // and Back: neither does anything
 

@@ -58,7 +58,8 @@ protected:
     // Dies and waits until the continue gauge runs; false if it never does.
     bool dieAndWaitForTheGauge() {
         dieNow();
-        return runUntil([] { return GamePlayScene::_mAndroidState == 7; }, 5);
+        return runUntil([] { return GamePlayScene::_mAndroidState == GamePlayScene::kBackSpeedsContinue; },
+                        5);
     }
 
     bool gameOverShown() { return UILayer::_gameoverLy && GameHarness::isShown(UILayer::_gameoverLy); }

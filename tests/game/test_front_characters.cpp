@@ -212,7 +212,7 @@ TEST_F(Characters, UnlockWithExactlyThePriceStoresAtOnceThenAnimates) {
     EXPECT_EQ(TitleScene::_gameCoin->getString(), "\\0");
     EXPECT_EQ(CL::_chLy_GameCoin->getString(), "\\0");
     EXPECT_EQ(OptionLayer::_opLy_GameCoin->getString(), "\\0");
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
     EXPECT_FALSE(CL::_scV->isScrollEnabled());
     for (engine::Button* b : {CL::_playBt, CL::_selectBt, CL::_purchaseBt, CL::_leftBt, CL::_rightBt}) {
         EXPECT_FALSE(b->isVisible());
@@ -222,9 +222,10 @@ TEST_F(Characters, UnlockWithExactlyThePriceStoresAtOnceThenAnimates) {
     front::tapNode(h, CL::_backBt);
     h.back();
     EXPECT_TRUE(h.sounds("Sound_BackButton.wav").empty());
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
 
-    ASSERT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 4; }, 4));
+    ASSERT_TRUE(
+        h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackClosesCharacters; }, 4));
     const auto gather = h.sounds("Sound_GatherGage.wav");
     ASSERT_EQ(gather.size(), 1u);
     EXPECT_NEAR(gather[0].time, pressed + 0.3, kTolerance);
@@ -247,7 +248,8 @@ TEST_F(Characters, UnlockWithoutEnoughCoinsStoresNothingAndCloses) {
     EXPECT_EQ(h.store().values(), before);
     EXPECT_EQ(CL::_coin, 199);
     EXPECT_FALSE(CL::_chLy_ButtonMenus[0]->isEnabled());
-    EXPECT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 1; }, 0.6 + kTolerance));
+    EXPECT_TRUE(
+        h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 0.6 + kTolerance));
 }
 
 TEST_F(Characters, ButtonsDoNothingWhileTheOverlayOpensOrCloses) {
@@ -258,7 +260,8 @@ TEST_F(Characters, ButtonsDoNothingWhileTheOverlayOpensOrCloses) {
     ASSERT_LT(CL::_backBt->getPositionY(), h.stage().getWinSize().height + 100);
     front::tapNode(h, CL::_backBt);
     EXPECT_TRUE(h.sounds("Sound_BackButton.wav").empty());
-    EXPECT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 4; }, 0.3));
+    EXPECT_TRUE(
+        h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackClosesCharacters; }, 0.3));
 
     press(CL::_backBt);
     EXPECT_EQ(h.sounds("Sound_BackButton.wav").size(), 1u);

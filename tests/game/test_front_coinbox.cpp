@@ -59,7 +59,7 @@ TEST_P(CoinBoxLoad, SetsTheWaitTheTextAndTheLook) {
     EXPECT_EQ(TitleScene::_coinBoxBt->getOpacity(), 0);
 
     front::runUntilOrThrow(
-        h, [] { return TitleScene::_mAndroidState == 1; }, 5, "no title");
+        h, [] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 5, "no title");
     h.run(0.4);
     const bool ready = c.seconds == 0;
     EXPECT_EQ(TitleScene::_coinBoxBt->getOpacity(), ready ? 255 : 120);

@@ -53,12 +53,12 @@ TEST_F(Options, OpensIntoPlaceAndClosesAgain) {
 
     press(OL::_backBt);
     EXPECT_EQ(h.sounds("Sound_BackButton.wav").size(), 1u);
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
     for (engine::Menu* menu : OL::_opLy_ButtonMenus) EXPECT_FALSE(menu->isEnabled());
     h.run(0.4 + kTolerance);
     EXPECT_EQ(OL::_backBt->getPositionY(), win.height + 320);
     for (const auto& child : OL::_opLy->getChildren()) EXPECT_EQ(child->getOpacity(), 0);
-    EXPECT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 1; }, 0.3));
+    EXPECT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 0.3));
 }
 
 TEST_F(Options, SwitchesShowTheStoredStateWhenBuilt) {

@@ -66,7 +66,7 @@ TEST(TitleLayout, TitlePictureAndItsRestingHeightFollowTheLanguage) {
 TEST_F(Title, OpensWithTheFadeTheBounceAndTheSlideIn) {
     h.launch(AppDelegate::FirstScene::Title);
     const float w = h.stage().getWinSize().width;
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
     for (engine::Menu* menu : TitleScene::_topMenus) EXPECT_EQ(menu->getPositionY(), 320);
     for (engine::Menu* menu : TitleScene::_bottompMenus) EXPECT_EQ(menu->getPositionY(), -320);
     EXPECT_EQ(front::playButton()->getPosition(), (engine::Vec2{w / 2, 96}));
@@ -94,10 +94,10 @@ TEST_F(Title, OpensWithTheFadeTheBounceAndTheSlideIn) {
     EXPECT_TRUE(music);
 
     runTo(h, front::kTitleShown - kTolerance);
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
     for (engine::Menu* menu : allMenus()) EXPECT_FALSE(menu->isEnabled());
     runTo(h, front::kTitleShown + kTolerance);
-    EXPECT_EQ(TitleScene::_mAndroidState, 1);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackQuits);
     for (engine::Menu* menu : allMenus()) {
         EXPECT_EQ(menu->getPositionY(), 0);
         EXPECT_TRUE(menu->isEnabled());
@@ -124,19 +124,21 @@ TEST_F(Title, BackClosesEachOverlayWithoutTheBackSoundAndTheTitleReturns) {
     for (int overlay = 0; overlay < 2; ++overlay) {
         if (overlay == 0) {
             front::openOptions(h);
-            EXPECT_EQ(TitleScene::_mAndroidState, 2);
+            EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackClosesOptions);
         } else {
             front::openCharacters(h);
-            EXPECT_EQ(TitleScene::_mAndroidState, 4);
+            EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackClosesCharacters);
         }
         for (engine::Menu* menu : allMenus()) EXPECT_NE(menu->getPositionY(), 0) << overlay;
         h.back();
-        EXPECT_EQ(TitleScene::_mAndroidState, 0) << overlay;
+        EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored) << overlay;
         EXPECT_FALSE(h.stage().quitRequested());
         // A second Back while the title slides in again does nothing.
         h.back();
         EXPECT_FALSE(h.stage().quitRequested());
-        ASSERT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 1; }, 0.6 + kTolerance)) << overlay;
+        ASSERT_TRUE(
+            h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 0.6 + kTolerance))
+            << overlay;
         for (engine::Menu* menu : allMenus()) EXPECT_EQ(menu->getPositionY(), 0);
     }
     EXPECT_TRUE(h.sounds("Sound_BackButton.wav").empty());
@@ -146,10 +148,11 @@ TEST_F(Title, OpeningAnOverlayHidesTheInterfaceAndSilencesBack) {
     front::showTitle(h);
     front::tapNode(h, front::optionsButton());
     EXPECT_EQ(h.sounds("Sound_Button.wav").size(), 1u);
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
     h.back();
     EXPECT_FALSE(h.stage().quitRequested());
-    EXPECT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 2; }, 0.6 + kTolerance));
+    EXPECT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackClosesOptions; },
+                           0.6 + kTolerance));
     for (engine::Menu* menu : TitleScene::_topMenus) EXPECT_EQ(menu->getPositionY(), 320);
     for (engine::Menu* menu : TitleScene::_bottompMenus) EXPECT_EQ(menu->getPositionY(), -320);
     EXPECT_FLOAT_EQ(TitleScene::_titleSpr->getPositionY(),
@@ -179,7 +182,7 @@ TEST_F(Title, PlayFadesOutSavesTheBoxAndStartsTheIntro) {
     front::tapNode(h, front::playButton());
     EXPECT_EQ(h.sounds("Sound_StartButton.wav").size(), 1u);
     EXPECT_EQ(h.audio().calls().back().op, "stopMusic");
-    EXPECT_EQ(TitleScene::_mAndroidState, 0);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackIgnored);
 
     runTo(h, pressed + 0.8 - kTolerance);
     EXPECT_EQ(topLayer(h), "TitleScene");
@@ -249,13 +252,14 @@ TEST_F(Title, ReturningWithTheCharactersRequestOpensTheSelectionAtOnce) {
     EXPECT_EQ(music, 1);
 
     runTo(h, 1.6 + kTolerance);
-    EXPECT_EQ(TitleScene::_mAndroidState, 4);
+    EXPECT_EQ(TitleScene::_mAndroidState, TitleScene::kBackClosesCharacters);
     EXPECT_FLOAT_EQ(TitleScene::_titleSpr->getPositionY(), hidden);
     for (engine::Menu* menu : TitleScene::_bottompMenus) EXPECT_EQ(menu->getPositionY(), -320);
     EXPECT_EQ(TitleScene::_coinBoxBt->getOpacity(), 0);
 
     h.back();
-    ASSERT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == 1; }, 0.6 + kTolerance));
+    ASSERT_TRUE(
+        h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 0.6 + kTolerance));
     EXPECT_EQ(TitleScene::_titleSpr->getPositionY(), TitleScene::_titleHeight);
 }
 

@@ -351,9 +351,10 @@ class SceneGameOver : public DeathTest {};
 TEST_F(SceneGameOver, BackSkipsTheCountOutThenLeavesToTheTitle) {
     play();
     dieNow();
-    ASSERT_TRUE(runUntil([] { return GamePlayScene::_mAndroidState == 8; }, 5));
+    ASSERT_TRUE(
+        runUntil([] { return GamePlayScene::_mAndroidState == GamePlayScene::kBackSkipsCountOut; }, 5));
     h.back();
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 9);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackLeavesGameOver);
     EXPECT_TRUE(UILayer::_gameoverHomeBt->isEnabled());
     EXPECT_EQ(h.sounds("Sound_BackButton.wav").size(), 1u);
 

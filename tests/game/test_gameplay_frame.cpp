@@ -61,7 +61,7 @@ TEST_F(GamePlayFrame, CreationResetsTheSceneStatics) {
     GamePlayScene::_mAndroidState = 9;
     h.startGame();
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPreparing);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
     EXPECT_EQ(GamePlayScene::_gp_Self, h.game());
     EXPECT_EQ(game().startCoin(), 0);
     h.restartProgram();
@@ -116,15 +116,15 @@ TEST_F(GamePlayFrame, BackDuringTheCountdownDoesNothing) {
     h.run(1);
     h.back();
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPreparing);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
 }
 
 TEST_F(GamePlayFrame, BackPausesAndBackAgainResumesWhereThePauseFoundTheGame) {
     play();
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 5);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
     h.back();
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPaused);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 6);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackResumes);
 
     // Paused: the column stands still, however long.
     const size_t blocks = game().blocks().size();
@@ -137,7 +137,7 @@ TEST_F(GamePlayFrame, BackPausesAndBackAgainResumesWhereThePauseFoundTheGame) {
 
     h.back();
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 5);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
     ASSERT_TRUE(runUntil([&] { return game().blocks().size() > blocks; }, 2));
 }
 
@@ -162,12 +162,12 @@ TEST_F(GamePlayFrame, BackKeyStatesFromTheHud) {
     }
     for (const int other : {6, -1, 99}) {
         game().setAndroidKeyState_Delegate(other);
-        EXPECT_EQ(GamePlayScene::_mAndroidState, 4) << other;
+        EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesReady) << other;
     }
     // Only Back is handled.
     game().setAndroidKeyState_Delegate(5);
     h.key(engine::KeyCode::Enter);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 4);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesReady);
     h.back();
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPaused);
 }
@@ -190,9 +190,9 @@ TEST_F(GamePlayFrame, DelegateCountersAndContinueFlag) {
     game().continueCoinChange_Delegate(false, 14);
     EXPECT_EQ(game().gameCoin(), 14);
     game().continueActionFlag_Delegate(true);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 7);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackSpeedsContinue);
     game().continueActionFlag_Delegate(false);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
 }
 
 TEST_F(GamePlayFrame, MusicPlaysAtPlayVolumeWhenPlayStartsIfItIsOn) {
@@ -246,7 +246,7 @@ TEST_F(GamePlayFrame, LeavingRemovesBothListenersAndReplacesTheScene) {
     old->gameEndSceneChangeAction_Delegate();
 
     // Were the scene still listening, Back would pause it and a touch would fire.
-    ASSERT_EQ(GamePlayScene::_mAndroidState, 5);
+    ASSERT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
     h.stage().events().dispatchKeyReleased(engine::KeyCode::Back);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
     engine::Touch touch(1, {old->winSize().width * 0.75f, 600});

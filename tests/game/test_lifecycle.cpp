@@ -144,7 +144,7 @@ TEST_F(Foreground, DuringPlayTheGameComesBackPausedOneActionUpdateLater) {
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
     h.frames(1);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPaused);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 6);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackResumes);
     EXPECT_TRUE(UILayer::_pauseLy == nullptr || UILayer::_pauseLy->isVisible());
 }
 

@@ -61,7 +61,7 @@ TEST_F(Pause, FreezesEveryRunningActionAndScheduleAndResumeCarriesOn) {
 
     death::tapNode(h, UILayer::_pauseBt);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPaused);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 6);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackResumes);
     EXPECT_TRUE(h.stage().scheduler().isTargetPaused(&game()));
     EXPECT_TRUE(overlayShown());
     EXPECT_FALSE(UILayer::_playLy->isVisible());
@@ -81,7 +81,7 @@ TEST_F(Pause, FreezesEveryRunningActionAndScheduleAndResumeCarriesOn) {
     EXPECT_FALSE(overlayShown());
     EXPECT_TRUE(UILayer::_playLy->isVisible());
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 5);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
     EXPECT_FALSE(h.stage().scheduler().isTargetPaused(&game()));
     // The bullet flies on, the hit test breaks the block, and the column's timer runs again.
     ASSERT_TRUE(runUntil([&] { return game().score() == 1; }, 1));
@@ -120,7 +120,7 @@ TEST_F(Pause, BackClosesTheOverlayAndAQuickResumeLeavesItsButtonsOff) {
     pauseAndWait();
     h.back();
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 5);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackPausesPlay);
 }
 
 TEST_F(Pause, TheSwitchesShowAndStoreTheSettingsAtOnce) {

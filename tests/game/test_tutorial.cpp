@@ -146,7 +146,7 @@ TEST_F(Tutorial, DimsTheGameAndNamesTheTwoHalves) {
     EXPECT_EQ(fire->getPosition(), (engine::Vec2{3 * w / 4, ht / 2 - 296}));
     EXPECT_EQ(reload->getFontName(), "DungGeunMo.ttf");
     EXPECT_FLOAT_EQ(reload->getFontSize(), 32);
-    EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+    EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
 }
 
 // Each screen ignores taps and Back for its first 0.5 s; then either moves on. After the
@@ -168,7 +168,7 @@ TEST_F(Tutorial, TapsAndBackMoveThroughBothScreensToTheStartSequence) {
         EXPECT_TRUE(onScreen("Reload"));
         ASSERT_TRUE(waitForTap(h));
         EXPECT_NEAR(h.time() - screen1, 0.5, kTolerance);
-        EXPECT_EQ(GamePlayScene::_mAndroidState, 1);
+        EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackTurnsTutorial);
 
         h.audio().clear();
         moveOn(c.tapOnFirst);
@@ -176,7 +176,7 @@ TEST_F(Tutorial, TapsAndBackMoveThroughBothScreensToTheStartSequence) {
         EXPECT_FALSE(onScreen("Reload"));
         EXPECT_TRUE(onScreen(kMagazineText));
         EXPECT_EQ(h.sounds("Sound_Button.wav").size(), c.tapOnFirst ? 1u : 0u);
-        EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+        EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
         EXPECT_EQ(UILayer::_tutorialLy->getOpacity(), 180);  // the dimming stays
 
         tapAnywhere(h);
@@ -184,14 +184,14 @@ TEST_F(Tutorial, TapsAndBackMoveThroughBothScreensToTheStartSequence) {
         EXPECT_TRUE(onScreen(kMagazineText));
         ASSERT_TRUE(waitForTap(h));
         EXPECT_NEAR(h.time() - screen2, 0.5, kTolerance);
-        EXPECT_EQ(GamePlayScene::_mAndroidState, 2);
+        EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackClosesTutorial);
         EXPECT_FALSE(h.store().getBool("TUTORIAL"));
         EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kTutorial);
 
         moveOn(c.tapOnSecond);
         const double ending = h.time();
         EXPECT_EQ(UILayer::_tutorialLy->getChildrenCount(), 0u);
-        EXPECT_EQ(GamePlayScene::_mAndroidState, 0);
+        EXPECT_EQ(GamePlayScene::_mAndroidState, GamePlayScene::kBackIgnored);
         ASSERT_TRUE(h.runUntil([] { return UILayer::_tutorialLy == nullptr; }, 1));
         EXPECT_NEAR(h.time() - ending, 0.4, kTolerance);
         EXPECT_TRUE(h.store().getBool("TUTORIAL"));

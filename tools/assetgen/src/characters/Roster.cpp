@@ -109,7 +109,6 @@ void officerCoat(Canvas& c, const Look& look, const Pose& p, bool front) {
     coat.polygon({canvasPoint(14, y + 4), canvasPoint(26, y + 4), canvasPoint(27, 3), canvasPoint(13, 3)},
                  kOn);
     paintShape(c, coat, look.uniform);
-    (void)look;
 }
 
 void engineerPack(Canvas& c, const Look& look, const Pose& p, bool front) {

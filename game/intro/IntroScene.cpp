@@ -16,6 +16,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "game/app/Inspector.h"
+#include "game/app/Steps.h"
 #include "game/data/GameAudio.h"
 #include "game/data/GameData.h"
 #include "game/data/InfoData.h"
@@ -28,6 +29,9 @@
 using engine::FiniteTimeAction;
 using engine::Ref;
 using engine::Vec2;
+using steps::call;
+using steps::moveTo;
+using steps::wait;
 
 IntroScene* IntroScene::_Intro_Self = nullptr;
 
@@ -40,18 +44,6 @@ constexpr float kWallHalfGap = 88;
 constexpr float kWallFallTime = 0.6f;
 constexpr float kWallFallEase = 8;
 constexpr float kWallDelays[6] = {0.1f, 0.5f, 1.1f, 1.5f, 2.1f, 2.5f};
-
-Ref<FiniteTimeAction> moveTo(float seconds, float x, float y) {
-    return engine::MoveTo::create(seconds, Vec2{x, y});
-}
-
-Ref<FiniteTimeAction> call(std::function<void()> fn) {
-    return engine::CallFunc::create(std::move(fn));
-}
-
-Ref<FiniteTimeAction> delay(float seconds) {
-    return engine::DelayTime::create(seconds);
-}
 
 nlohmann::json introState() {
     const IntroScene* intro = IntroScene::_Intro_Self;
@@ -194,7 +186,7 @@ void IntroScene::firstIntroAction() {
     auto cover = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 255}, _winSize.width, _winSize.height);
     addChild(cover, 99);
     cover->runAction(engine::Sequence::create(
-        {delay(0.4f), call([this] { gameStartActionA_CallFunc_0(); }), engine::FadeOut::create(0.3f),
+        {wait(0.4f), call([this] { gameStartActionA_CallFunc_0(); }), engine::FadeOut::create(0.3f),
          call([this] { gameStartIntroFlagChange_CallFunc_0(); }), engine::RemoveSelf::create()}));
 }
 
@@ -225,7 +217,7 @@ void IntroScene::gameStartActionA_CallFunc_0() {
     _sentenceIndex = 0;
     _lineIndex = 0;
     _textLayer->runAction(
-        engine::Sequence::create({delay(1.5f), engine::CallFuncN::create([this](engine::Node* sender) {
+        engine::Sequence::create({wait(1.5f), engine::CallFuncN::create([this](engine::Node* sender) {
                                       gameStartActionAA_CallFunc_1(sender, false);
                                   })}));
 }
@@ -275,16 +267,16 @@ void IntroScene::gameStartActionAB_CallFunc_0() {
     const int lineCount = static_cast<int>(sentence(_sentenceIndex).size());
     if (_lineIndex < lineCount) {
         _textLayer->runAction(
-            engine::Sequence::create({delay(0.1f), engine::CallFuncN::create([this](engine::Node* sender) {
+            engine::Sequence::create({wait(0.1f), engine::CallFuncN::create([this](engine::Node* sender) {
                                           gameStartActionAA_CallFunc_1(sender, false);
                                       })}));
     } else if (_sentenceIndex < sentenceCount() - 1) {
         _lineIndex = 0;
         _textLayer->runAction(
-            engine::Sequence::create({delay(1.8f), call([this] { gameStartActionAC_CallFunc_0(); })}));
+            engine::Sequence::create({wait(1.8f), call([this] { gameStartActionAC_CallFunc_0(); })}));
     } else {
         _textLayer->runAction(
-            engine::Sequence::create({delay(1.8f), call([this] { gameStartActionAD_CallFunc_0(); })}));
+            engine::Sequence::create({wait(1.8f), call([this] { gameStartActionAD_CallFunc_0(); })}));
     }
 }
 
@@ -302,7 +294,7 @@ void IntroScene::gameStartActionAD_CallFunc_0() {
 void IntroScene::fadeOutLines(Ref<FiniteTimeAction> next) {
     const std::vector<Ref<engine::Node>> lines = _textLayer->getChildren();
     if (lines.empty()) {
-        _textLayer->runAction(engine::Sequence::create({delay(0.3f + 0.8f), next}));
+        _textLayer->runAction(engine::Sequence::create({wait(0.3f + 0.8f), next}));
         return;
     }
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -311,7 +303,7 @@ void IntroScene::fadeOutLines(Ref<FiniteTimeAction> next) {
                 engine::Sequence::create({engine::FadeOut::create(0.3f), engine::RemoveSelf::create()}));
         } else {
             lines[i]->runAction(engine::Sequence::create(
-                {engine::FadeOut::create(0.3f), delay(0.8f), next, engine::RemoveSelf::create()}));
+                {engine::FadeOut::create(0.3f), wait(0.8f), next, engine::RemoveSelf::create()}));
         }
     }
 }
@@ -326,7 +318,7 @@ void IntroScene::gameStartActionB_CallFunc_0() {
 
     _gameLayer->runAction(engine::Sequence::create(
         {moveTo(0.04f, 4, 0), moveTo(0.08f, -4, 0), moveTo(0.08f, 6, 0), moveTo(0.08f, -6, 0),
-         moveTo(0.08f, 6, 0), moveTo(0.08f, -6, 0), moveTo(0.04f, 0, 0), delay(0.2f),
+         moveTo(0.08f, 6, 0), moveTo(0.08f, -6, 0), moveTo(0.04f, 0, 0), wait(0.2f),
          call([this] { gameStartActionC_CallFunc_0(); })}));
     markActionA_CallFunc_0();
 }
@@ -345,23 +337,23 @@ void IntroScene::markActionA_CallFunc_0() {
                                                                    engine::ScaleTo::create(0.04f, 1.0f)}),
                                          engine::EaseBounceOut::create(engine::RotateTo::create(0.3f, 0))});
     mark->runAction(engine::Sequence::create(
-        {delay(0.5f), pop, delay(1.0f), engine::ScaleTo::create(0.1f, 0),
+        {wait(0.5f), pop, wait(1.0f), engine::ScaleTo::create(0.1f, 0),
          engine::CallFuncN::create([this](engine::Node* node) { markOneAction_CallFunc_1(node); })}));
-    runAction(engine::Sequence::create({delay(0.6f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
+    runAction(engine::Sequence::create({wait(0.6f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
 }
 
 void IntroScene::markOneAction_CallFunc_1(engine::Node* mark) {
     static_cast<engine::Sprite*>(mark)->setTexture("GP_Mark_1.png");
     static_cast<engine::Sprite*>(mark)->setPixelArt();
     mark->runAction(engine::Sequence::create(
-        {delay(1.0f), engine::ScaleTo::create(0.07f, 1.4f), engine::ScaleTo::create(0.035f, 1.0f)}));
-    runAction(engine::Sequence::create({delay(0.9f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
+        {wait(1.0f), engine::ScaleTo::create(0.07f, 1.4f), engine::ScaleTo::create(0.035f, 1.0f)}));
+    runAction(engine::Sequence::create({wait(0.9f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
 }
 
 void IntroScene::gameStartActionC_CallFunc_0() {
     _gameLayer->stopAllActions();
     _gameLayer->setPosition(0, 0);
-    runAction(engine::Sequence::create({delay(1.2f), call([this] { gameStartActionD_CallFunc_0(); })}));
+    runAction(engine::Sequence::create({wait(1.2f), call([this] { gameStartActionD_CallFunc_0(); })}));
 }
 
 void IntroScene::gameStartActionD_CallFunc_0() {
@@ -377,7 +369,7 @@ void IntroScene::gameStartActionD_CallFunc_0() {
         wall->setPosition(x, h + rise);
         _gameLayer->addChild(wall);
         wall->runAction(engine::Sequence::create(
-            {delay(kWallDelays[i]),
+            {wait(kWallDelays[i]),
              engine::EaseIn::create(
                  engine::MoveTo::create(kWallFallTime, Vec2{x, PlayField::kWallRowY[i / 2]}), kWallFallEase),
              engine::CallFuncN::create([this, i](engine::Node* node) { wallAction_CallFunc_1(node, i); })}));
@@ -402,10 +394,10 @@ void IntroScene::wallAction_CallFunc_1(engine::Node* wall, int index) {
     }
     if (index < 2) addWallDust(static_cast<engine::Sprite&>(*wall), index);
 
-    std::vector<Ref<FiniteTimeAction>> shake{moveTo(0.03f, 0, -4), moveTo(0.06f, 0, 4), moveTo(0.06f, 0, -6),
-                                             moveTo(0.06f, 0, 6), moveTo(0.03f, 0, 0)};
+    steps::Steps shake{moveTo(0.03f, 0, -4), moveTo(0.06f, 0, 4), moveTo(0.06f, 0, -6), moveTo(0.06f, 0, 6),
+                       moveTo(0.03f, 0, 0)};
     if (index == 5) {
-        shake.push_back(delay(0.2f));
+        shake.push_back(wait(0.2f));
         shake.push_back(call([this] { gameStartActionE_CallFunc_0(); }));
     }
     _gameLayer->runAction(engine::Sequence::create(std::move(shake)));
@@ -454,17 +446,17 @@ void IntroScene::addWallDust(engine::Sprite& wall, int index) {
 void IntroScene::markTwoAction_CallFunc_1(engine::Node* mark) {
     static_cast<engine::Sprite*>(mark)->setTexture("GP_Mark_2.png");
     static_cast<engine::Sprite*>(mark)->setPixelArt();
-    mark->runAction(engine::Sequence::create({delay(0.1f), engine::ScaleTo::create(0.07f, 1.4f),
-                                              engine::ScaleTo::create(0.035f, 1.0f), delay(1.2f),
+    mark->runAction(engine::Sequence::create({wait(0.1f), engine::ScaleTo::create(0.07f, 1.4f),
+                                              engine::ScaleTo::create(0.035f, 1.0f), wait(1.2f),
                                               engine::ScaleTo::create(0.06f, 0)}));
-    runAction(engine::Sequence::create({delay(0.1f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
+    runAction(engine::Sequence::create({wait(0.1f), call([this] { sound_ChPop_EF_CallFunc_0(); })}));
 }
 
 void IntroScene::gameStartActionE_CallFunc_0() {
     // A skip has handed over and is fading out to the game already.
     if (_isEndDataSet) return;
     setEndData(false);
-    runAction(engine::Sequence::create({delay(0.52f), call([this] { gameStartActionF_CallFunc_0(); })}));
+    runAction(engine::Sequence::create({wait(0.52f), call([this] { gameStartActionF_CallFunc_0(); })}));
 }
 
 void IntroScene::gameStartActionF_CallFunc_0() {
@@ -512,7 +504,7 @@ void IntroScene::skipIntro() {
     auto black = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, _winSize.width, _winSize.height);
     addChild(black, 99);
     black->runAction(engine::Sequence::create(
-        {engine::FadeIn::create(0.3f), delay(0.2f), call([this] { gameStartActionF_CallFunc_0(); })}));
+        {engine::FadeIn::create(0.3f), wait(0.2f), call([this] { gameStartActionF_CallFunc_0(); })}));
 }
 
 void IntroScene::removeAndroidListenerAction() {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Small builders shared by the specials' staged animations.
+// Small builders shared by the specials' staged animations, on top of the game's step
+// vocabulary (game/app/Steps.h).
 
 #include <functional>
 #include <string>
@@ -10,12 +11,16 @@
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
+#include "game/app/Steps.h"
 #include "game/gameplay/GamePlayScene.h"
 
 namespace specials {
 
 using engine::Ref;
-using Steps = std::vector<Ref<engine::FiniteTimeAction>>;
+using steps::call;
+using steps::run;
+using steps::Steps;
+using steps::wait;
 
 // The character's own special pictures, "CharacterSpecial_N_K.png".
 inline std::string specialPicture(int character, int frame) {
@@ -60,19 +65,6 @@ inline Ref<engine::Animate> aliasedAnimate(const std::vector<std::string>& pictu
 
 inline Ref<engine::Forever> loop(const std::vector<std::string>& pictures, float delay) {
     return engine::Forever::create(animate(pictures, delay));
-}
-
-inline Ref<engine::DelayTime> wait(float seconds) {
-    return engine::DelayTime::create(seconds);
-}
-
-// Runs the steps one after another on the node.
-inline void run(engine::Node& node, Steps steps) {
-    node.runAction(engine::Sequence::create(std::move(steps)));
-}
-
-inline Ref<engine::CallFunc> call(std::function<void()> step) {
-    return engine::CallFunc::create(std::move(step));
 }
 
 // Remove itself: the step that hands the node running it to the scene's remove_CallFunc_1.

@@ -12,7 +12,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/text/Label.h"
-#include "tests/game/test_specials2_fixture.h"
+#include "tests/game/SpecialFixture.h"
 #include "tests/support/FrontHelpers.h"
 
 namespace {
@@ -98,7 +98,7 @@ TEST(AllAssetsUsed, StoryIntroIntoTheGame) {
     expectNothingMissing(h);
 }
 
-class AllAssetsInPlay : public SpecialsTest {
+class AllAssetsInPlay : public SpecialTest {
 protected:
     void dieAndWait() {
         game().stopAllActionsByTag(GamePlayScene::kBlockAdvanceTag);
@@ -143,11 +143,11 @@ TEST_F(AllAssetsInPlay, ContinueOfferThenGameOver) {
 
 // Each character: standing, firing, a break, a miss with its stun, then its special over a
 // column of three blocks until play resumes.
-class AllAssetsOfCharacter : public SpecialsTest, public ::testing::WithParamInterface<int> {};
+class AllAssetsOfCharacter : public SpecialTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AllAssetsOfCharacter, PlaysAndRunsItsSpecial) {
     const int character = GetParam();
-    playWithColumn(character, 3);
+    playWithScoredColumn(character, 3);
     game().blocks().front()->setCapsuleColorNumber((game().nowBulletNumber() + 1) % 4);
     fire();
     ASSERT_TRUE(runUntil([&] { return game().characterState() == GamePlayScene::Stunned; }, 2)) << "no miss";

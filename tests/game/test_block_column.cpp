@@ -6,7 +6,7 @@
 #include "engine/scene/TextureCache.h"
 #include "game/app/SceneFlow.h"
 #include "game/hud/UILayer.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "game/hud/UILayer.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

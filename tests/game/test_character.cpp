@@ -6,7 +6,7 @@
 
 #include "engine/data/Plist.h"
 #include "engine/scene/Sprite.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapLabel.h"
-#include "tests/game/test_death_fixture.h"
-#include "tests/game/test_hud_fixture.h"
+#include "tests/game/DeathFixture.h"
+#include "tests/game/HudFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/data/Store.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/text/BitmapLabel.h"
-#include "tests/game/test_death_fixture.h"
+#include "tests/game/DeathFixture.h"
 
 namespace {
 

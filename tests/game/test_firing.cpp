@@ -8,7 +8,7 @@
 
 #include "engine/data/Plist.h"
 #include "game/hud/UILayer.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kTolerance = GameHarness::kFrame + 1e-6;
+using front::kTolerance;
 
 using CL = CharactersLayer;
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int64_t kNow = 1'800'000'000;
-constexpr double kTolerance = GameHarness::kFrame + 1e-6;
+using front::kTolerance;
 
+constexpr int64_t kNow = 1'800'000'000;
 std::string ago(int64_t seconds) {
     return std::to_string(kNow - seconds);
 }

@@ -12,16 +12,9 @@
 
 namespace {
 
-constexpr double kTolerance = GameHarness::kFrame + 1e-6;
-
-void runTo(GameHarness& h, double t) {
-    while (h.time() < t - 1e-9) h.frames(1);
-}
-
-std::string topLayer(GameHarness& h) {
-    const engine::Node* top = h.stage().topLayer();
-    return top ? top->typeName() : "";
-}
+using front::kTolerance;
+using front::runTo;
+using front::topLayer;
 
 engine::Label* notice(GameHarness& h) {
     return static_cast<engine::Label*>(h.findByType("Label"));

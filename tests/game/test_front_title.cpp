@@ -10,16 +10,9 @@
 
 namespace {
 
-constexpr double kTolerance = GameHarness::kFrame + 1e-6;
-
-void runTo(GameHarness& h, double t) {
-    while (h.time() < t - 1e-9) h.frames(1);
-}
-
-std::string topLayer(GameHarness& h) {
-    const engine::Node* top = h.stage().topLayer();
-    return top ? top->typeName() : "";
-}
+using front::kTolerance;
+using front::runTo;
+using front::topLayer;
 
 std::vector<engine::Menu*> allMenus() {
     std::vector<engine::Menu*> menus = TitleScene::_topMenus;

@@ -6,8 +6,8 @@
 #include "engine/audio/RecordingAudio.h"
 #include "game/data/InfoData.h"
 #include "game/screens/TitleScene.h"
-#include "tests/game/test_death_fixture.h"
-#include "tests/game/test_hud_fixture.h"
+#include "tests/game/DeathFixture.h"
+#include "tests/game/HudFixture.h"
 
 namespace {
 

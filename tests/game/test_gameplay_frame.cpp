@@ -7,7 +7,7 @@
 #include "engine/input/KeyCode.h"
 #include "game/app/Inspector.h"
 #include "game/hud/UILayer.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

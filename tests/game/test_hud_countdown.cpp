@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "game/gameplay/GamePlayScene.h"
-#include "tests/game/test_hud_fixture.h"
+#include "tests/game/HudFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/text/BitmapLabel.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
-#include "tests/game/test_hud_fixture.h"
+#include "tests/game/HudFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/gameplay/GamePlayScene.h"
-#include "tests/game/test_hud_fixture.h"
+#include "tests/game/HudFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/audio/RecordingAudio.h"
 #include "engine/time/Scheduler.h"
-#include "tests/game/test_death_fixture.h"
+#include "tests/game/DeathFixture.h"
 
 namespace {
 

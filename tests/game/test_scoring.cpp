@@ -6,7 +6,7 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/text/BitmapLabel.h"
 #include "game/hud/UILayer.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Texture.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
-#include "tests/game/test_hud_fixture.h"
+#include "tests/game/HudFixture.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // Moves on the title scene and its overlays for game tests.
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/Stage.h"
 #include "engine/scene/Node.h"
@@ -12,6 +13,20 @@
 #include "tests/support/GameHarness.h"
 
 namespace front {
+
+// A frame of tolerance for the moment of a step.
+inline constexpr double kTolerance = GameHarness::kFrame + 1e-6;
+
+// Runs whole frames until the simulated clock reaches t.
+inline void runTo(GameHarness& h, double t) {
+    while (h.time() < t - 1e-9) h.frames(1);
+}
+
+// The type name of the scene's top layer, or "" when nothing runs.
+inline std::string topLayer(GameHarness& h) {
+    const engine::Node* top = h.stage().topLayer();
+    return top ? top->typeName() : "";
+}
 
 // Seconds from the title's creation to the end of its slide-in (black fade 1.2 s, title
 // bounce 1.02 s, slide 0.6 s).

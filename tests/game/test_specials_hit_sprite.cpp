@@ -8,14 +8,9 @@
 #include <vector>
 
 #include "engine/text/BitmapLabel.h"
-#include "tests/game/test_special_fixture.h"
+#include "tests/game/SpecialFixture.h"
 
 namespace {
-
-struct TimedSound {
-    const char* file;
-    double at;
-};
 
 struct SpecialCase {
     int character;
@@ -128,7 +123,7 @@ protected:
         ASSERT_EQ(played.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i) {
             EXPECT_EQ(played[i].file, expected[i].file) << i;
-            EXPECT_NEAR(played[i].time, expected[i].at, kTolerance) << expected[i].file << " #" << i;
+            EXPECT_NEAR(played[i].time, expected[i].time, kTolerance) << expected[i].file << " #" << i;
         }
     }
 };
@@ -141,7 +136,7 @@ TEST_P(CharacterSpecial, ClearsAKnownColumnOnTimeAndHandsTheGameBack) {
     ASSERT_EQ(startCoin, 40);
     const double t0 = pressSpecial();
 
-    const Record r = follow(t0);
+    const BreakRecord r = follow(t0);
     EXPECT_NEAR(r.hitSpriteAt, c.hitSpriteAt, kTolerance);
     EXPECT_NEAR(r.shownAt, c.shownAt, kTolerance);
     EXPECT_NEAR(r.newBlockAt, c.newBlockAt, kTolerance);
@@ -189,7 +184,7 @@ TEST_P(CharacterSpecial, WithAnEmptyColumnStillEndsWithTheReplacementBlock) {
     const int score = game().score();
     const double t0 = pressSpecial();
 
-    const Record r = follow(t0);
+    const BreakRecord r = follow(t0);
     EXPECT_NEAR(r.newBlockAt, c.emptyNewBlockAt, kTolerance);
     EXPECT_NEAR(r.endAt, c.emptyNewBlockAt + kNewBlockToEnd, kTolerance);
     EXPECT_EQ(game().score(), score);

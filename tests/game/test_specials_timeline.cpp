@@ -7,7 +7,7 @@
 
 #include <numeric>
 
-#include "tests/game/test_specials2_fixture.h"
+#include "tests/game/SpecialFixture.h"
 
 namespace {
 
@@ -32,11 +32,11 @@ struct Expected {
 
 constexpr double kToEnd = 1.29;  // from the replacement block to the end
 
-class SpecialTimeline : public SpecialsTest, public ::testing::WithParamInterface<Case> {
+class SpecialTimeline : public SpecialTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
-        SpecialsTest::SetUp();
-        playWithColumn(GetParam().character, GetParam().blocks);
+        SpecialTest::SetUp();
+        playWithScoredColumn(GetParam().character, GetParam().blocks);
         for (const auto& block : game().blocks()) blockYs.push_back(block->getPositionY());
     }
 
@@ -143,7 +143,7 @@ protected:
     }
 
     // `breaks`: when the blocks broke, as the break sounds tell.
-    Expected expected(const Record& r, const std::vector<double>& breaks) {
+    Expected expected(const ShotRecord& r, const std::vector<double>& breaks) {
         const double lastHit = breaks.empty() ? 0 : breaks.back();
         Expected e;
         switch (GetParam().character) {
@@ -187,7 +187,7 @@ TEST_P(SpecialTimeline, KeepsItsTimesShotsSoundsAndEarnings) {
     std::vector<const CustomBlockSprite*> column;
     for (const auto& block : game().blocks()) column.push_back(block.get());
 
-    const Record r = runSpecial();
+    const ShotRecord r = runSpecial();
     ASSERT_GE(r.endedAt, 0) << "the special never ended";
     const std::vector<TimedSound> all = soundsSince(r.pressedAt);
     const std::vector<double> breaks = timesOf(all, "Sound_Break.wav");

@@ -1,7 +1,8 @@
 #pragma once
 
-// A special run from the button press to its end: a column of a chosen size with known coins
-// and SP points, the press, and a frame-by-frame record of what the special showed.
+// A game set up for a special: a known column, a full gauge, a press of the special button,
+// and a frame-by-frame record of what the special did and when: what it broke (follow) or
+// what it fired and showed (runSpecial).
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/hud/UILayer.h"
-#include "tests/game/test_game_fixture.h"
+#include "tests/game/GameFixture.h"
 
 struct TimedSound {
     std::string file;
@@ -39,8 +40,116 @@ public:
     }
 };
 
-class SpecialsTest : public GameTest {
+class SpecialTest : public GameTest {
 protected:
+    static constexpr double kSettle = 0.3;  // an advance's moves last 0.27 s
+    static constexpr double kNewBlockToEnd = 1.29;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        h.setStore("SetSound_SFX", true);
+        h.setStore("GameCoin", 40);  // the HUD shows the balance with this game's coins
+    }
+
+    // Two ways to a column: as the game grows it, or grown one advance at a time after a
+    // scored break (playWithScoredColumn).
+
+    // Plays until the column holds `count` blocks at rest; the next advance is then more
+    // than a second away. The blocks get the coins and SP points asked for, bottom first.
+    void playWithColumn(int character, size_t count,
+                        const std::vector<std::pair<int, int>>& coinsAndSp = {}) {
+        play(character);
+        ASSERT_TRUE(runUntil([&] { return game().blocks().size() == count; }, 10));
+        runFor(kSettle);
+        for (size_t i = 0; i < coinsAndSp.size() && i < count; ++i) {
+            game().blocks()[i]->setCoinCount(coinsAndSp[i].first);
+            game().blocks()[i]->setSpCount(coinsAndSp[i].second);
+        }
+    }
+
+    // Plays and breaks the first block, so that the column is empty for a while.
+    void playWithEmptyColumn(int character) {
+        play(character);
+        ASSERT_TRUE(breakBottomBlock());
+        ASSERT_TRUE(game().blocks().empty());
+    }
+
+    void fillGauge() {
+        UILayer::setSpecialGageAction(100);
+        h.frames(1);
+    }
+
+    void tapSpecialButton() {
+        const engine::Vec2 at = GameHarness::worldCenter(UILayer::_specialButton);
+        h.tap(at.x, at.y);
+    }
+
+    // Fills the gauge and presses the lit button; returns the moment of the press (the
+    // special's time 0: what it starts runs from the start of the press's frame).
+    double pressSpecial() {
+        fillGauge();
+        EXPECT_TRUE(GameHarness::isShown(UILayer::_specialButton));
+        const double t0 = h.time();
+        tapSpecialButton();
+        EXPECT_EQ(game().characterState(), GamePlayScene::Special);
+        return t0;
+    }
+
+    // What a special broke and when, in seconds from the press.
+    struct BreakRecord {
+        double hitSpriteAt = -1;       // a sprite first in the list of hit sprites
+        double shownAt = -1;           // that sprite first visible
+        double newBlockAt = -1;        // the replacement block appeared
+        double endAt = -1;             // the character stands again
+        std::vector<double> brokenAt;  // per block of the column at the press, bottom first
+        size_t mostBrokenInAFrame = 0;
+        bool flashEverShown = false;  // character 8's muzzle flash
+        bool spikesFollowed = true;   // the bottom block always had the spikes
+    };
+
+    BreakRecord follow(double t0, double limit = 12) {
+        const std::vector<engine::Ref<CustomBlockSprite>> column(game().blocks().begin(),
+                                                                 game().blocks().end());
+        BreakRecord r;
+        r.brokenAt.assign(column.size(), -1);
+        while (h.time() - t0 < limit && r.endAt < 0) {
+            h.frames(1);
+            const double t = h.time() - t0;
+            const auto& bullets = game().bullets();
+            if (r.hitSpriteAt < 0 && !bullets.empty()) r.hitSpriteAt = t;
+            if (r.shownAt < 0 && !bullets.empty() && bullets.front()->isVisible()) r.shownAt = t;
+            if (game().characterSprite()->getChildByName("SpecialEF")) r.flashEverShown = true;
+            size_t brokenNow = 0;
+            for (size_t i = 0; i < column.size(); ++i) {
+                const bool inColumn = std::find(game().blocks().begin(), game().blocks().end(), column[i]) !=
+                                      game().blocks().end();
+                if (!inColumn && r.brokenAt[i] < 0) {
+                    r.brokenAt[i] = t;
+                    ++brokenNow;
+                }
+            }
+            r.mostBrokenInAFrame = std::max(r.mostBrokenInAFrame, brokenNow);
+            if (!game().blocks().empty() && !game().blocks().front()->getChildByName("Gasi"))
+                r.spikesFollowed = false;
+            const bool fresh = std::any_of(
+                game().blocks().begin(), game().blocks().end(),
+                [&](const auto& b) { return std::find(column.begin(), column.end(), b) == column.end(); });
+            if (r.newBlockAt < 0 && fresh) r.newBlockAt = t;
+            if (game().characterState() == GamePlayScene::Standing) r.endAt = t;
+        }
+        return r;
+    }
+
+    // Effects played from t0 on, the break sound left out.
+    std::vector<GameHarness::Sound> specialSounds(double t0, double until) {
+        std::vector<GameHarness::Sound> out;
+        for (const auto& s : h.sounds()) {
+            if (s.time >= t0 && s.time <= until && s.file != "Sound_Break.wav")
+                out.push_back({s.time - t0, s.file});
+        }
+        return out;
+    }
+
     struct Shot {
         std::string name;
         int tag;
@@ -48,7 +157,8 @@ protected:
         double leftAt = -1;  // first frame it was out of the line again; -1: never
     };
 
-    struct Record {
+    // What a special fired and showed (see runSpecial).
+    struct ShotRecord {
         double pressedAt = 0;     // simulated time of the press
         double endedAt = -1;      // seconds after the press; -1: never ended
         std::vector<Shot> shots;  // every sprite that went through the line of hit sprites
@@ -65,7 +175,7 @@ protected:
     // Plays as `character` until the column holds `n` settled blocks with one break already
     // scored (score 1, combo 1), the column's own advance stopped, the blocks carrying
     // coinsOn(i) coins and spOn(i) SP points.
-    void playWithColumn(int character, size_t n) {
+    void playWithScoredColumn(int character, size_t n) {
         play(character);
         growColumnTo(std::min<size_t>(n + 1, 5));
         ASSERT_TRUE(breakBottomBlock());
@@ -88,9 +198,9 @@ protected:
         }
     }
 
-    // Fills the gauge, waits for the button and presses it. The press is delivered at the
-    // start of the next frame, so its moment is the time before that frame.
-    double pressSpecial() {
+    // Fills the gauge, waits for the button to settle and presses it. The press is delivered
+    // at the start of the next frame, so its moment is the time before that frame.
+    double pressSpecialOnceLit() {
         UILayer::setSpecialGageAction(100);
         EXPECT_TRUE(runUntil([] { return GameHarness::isShown(UILayer::_specialButton); }, 1));
         runFor(0.3);
@@ -108,8 +218,8 @@ protected:
     static engine::Vec2 screenOrigin(const engine::Node* node) { return node->convertToWorldSpace({0, 0}); }
 
     // Presses the special and runs frame by frame until the character stands again.
-    Record runSpecial(double maxSeconds = 20) {
-        Record r;
+    ShotRecord runSpecial(double maxSeconds = 20) {
+        ShotRecord r;
         std::vector<engine::Vec2> hudAtPress;
         for (engine::Node* node : watchedHud()) hudAtPress.push_back(screenOrigin(node));
         std::map<const engine::Node*, size_t> seen;
@@ -129,7 +239,7 @@ protected:
         h.root()->addChild(probe);
         probe->scheduleUpdate();
 
-        r.pressedAt = pressSpecial();
+        r.pressedAt = pressSpecialOnceLit();
         while (h.time() - r.pressedAt < maxSeconds) {
             const auto& line = game().bullets();
             for (auto& [node, index] : seen) {

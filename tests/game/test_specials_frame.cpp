@@ -7,7 +7,7 @@
 
 #include "engine/Stage.h"
 #include "engine/time/Scheduler.h"
-#include "tests/game/test_special_fixture.h"
+#include "tests/game/SpecialFixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ TEST_F(SpecialFrame, APressWhileASpecialRunsIsRefusedAndTheLitButtonWaitsForTheE
     EXPECT_TRUE(h.sounds("Sound_CapsuleChange.wav").empty());
     EXPECT_TRUE(h.sounds("Sound_Shoot.wav").empty());
 
-    const Record r = follow(t0);
+    const BreakRecord r = follow(t0);
     EXPECT_NEAR(r.newBlockAt, kCharacter0NewBlock, kTolerance);
     EXPECT_NEAR(r.endAt, kCharacter0End, kTolerance);
     EXPECT_EQ(h.sounds("Sound_Specialp.wav").size(), 1u);
@@ -73,7 +73,7 @@ TEST_F(SpecialFrame, BulletsInFlightVanishAndAShotDueInThePressFrameIsNotFired) 
     EXPECT_TRUE(game().bullets().empty());
     EXPECT_EQ(h.sounds("Sound_Shoot.wav").size(), 1u);
 
-    const Record r = follow(t0);
+    const BreakRecord r = follow(t0);
     EXPECT_GT(r.brokenAt[0], 2.46) << "the bottom block waits for the projectile";
     EXPECT_EQ(game().score(), 3);
 }
@@ -87,7 +87,7 @@ TEST_F(SpecialFrame, ALongComboScoresOnePointABlockAndRunsOnAfterTheSpecial) {
     const int score = game().score();
 
     const double t0 = pressSpecial();
-    const Record r = follow(t0);  // 5.45 s: longer than a combo lasts
+    const BreakRecord r = follow(t0);  // 5.45 s: longer than a combo lasts
     ASSERT_GT(r.endAt, 0);
     for (const double at : r.brokenAt) EXPECT_GE(at, 0);
     EXPECT_EQ(game().score(), score + static_cast<int>(r.brokenAt.size()));
@@ -115,7 +115,7 @@ TEST_F(SpecialFrame, APauseHoldsTheProjectileAndItsBreaksUntilResumed) {
     h.back();  // resume
     ASSERT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPlaying);
 
-    const Record r = follow(t0, 15);
+    const BreakRecord r = follow(t0, 15);
     EXPECT_EQ(game().score(), 3);
     EXPECT_NEAR(r.endAt, kCharacter0End + 3.0 + kFrame, kTolerance);  // the pausing frame runs nothing
 }

@@ -9,11 +9,11 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/ParticleSystem.h"
-#include "tests/game/test_specials2_fixture.h"
+#include "tests/game/SpecialFixture.h"
 
 namespace {
 
-class Character5 : public SpecialsTest, public ::testing::WithParamInterface<size_t> {
+class Character5 : public SpecialTest, public ::testing::WithParamInterface<size_t> {
 protected:
     engine::ColorLayer* tint() {
         for (const auto& child : game().gameLayer()->getChildren()) {
@@ -28,11 +28,11 @@ protected:
 
 TEST_P(Character5, TintsThePlayFieldMarksEveryBlockAndBreaksBottomFirstWithoutSpikes) {
     const size_t n = GetParam();
-    playWithColumn(5, n);
+    playWithScoredColumn(5, n);
     std::vector<const CustomBlockSprite*> column;
     for (const auto& block : game().blocks()) column.push_back(block.get());
     const double shotsBegin = n > 0 ? 4.91 + 0.06 * static_cast<double>(n - 1) : 2.91;
-    const double pressed = pressSpecial();
+    const double pressed = pressSpecialOnceLit();
 
     int peakTint = -1;
     size_t peakMarkers = 0;
@@ -67,9 +67,9 @@ TEST_P(Character5, TintsThePlayFieldMarksEveryBlockAndBreaksBottomFirstWithoutSp
 
 INSTANTIATE_TEST_SUITE_P(Specials, Character5, ::testing::Values(0u, 6u));
 
-TEST_F(SpecialsTest, Character5MarkersSitOnTheirBlocksAndTheRingsCloseInOneAfterAnother) {
-    playWithColumn(5, 3);
-    const double pressed = pressSpecial();
+TEST_F(SpecialTest, Character5MarkersSitOnTheirBlocksAndTheRingsCloseInOneAfterAnother) {
+    playWithScoredColumn(5, 3);
+    const double pressed = pressSpecialOnceLit();
     runUntilTime(pressed + 2.91 + 0.5);  // the rings of all three are closing in
     for (size_t i = 0; i < 3; ++i) {
         const CustomBlockSprite& block = *game().blocks()[i];
@@ -91,12 +91,12 @@ TEST_F(SpecialsTest, Character5MarkersSitOnTheirBlocksAndTheRingsCloseInOneAfter
     }
 }
 
-TEST_F(SpecialsTest, Character7BurstsParticlesOnEveryBlockItPassesInColumnOrder) {
-    playWithColumn(7, 6);
+TEST_F(SpecialTest, Character7BurstsParticlesOnEveryBlockItPassesInColumnOrder) {
+    playWithScoredColumn(7, 6);
     std::vector<float> ys;
     for (const auto& block : game().blocks()) ys.push_back(block->getPositionY());
     const size_t before = game().particles().size();
-    const double pressed = pressSpecial();
+    const double pressed = pressSpecialOnceLit();
 
     std::vector<engine::Ref<engine::ParticleSystem>> bursts;
     float missileX = -1;
@@ -131,14 +131,14 @@ TEST_F(SpecialsTest, Character7BurstsParticlesOnEveryBlockItPassesInColumnOrder)
     EXPECT_EQ(game().blocks().size(), 6u) << "the missile only marks";
 }
 
-class Character9 : public SpecialsTest, public ::testing::WithParamInterface<size_t> {};
+class Character9 : public SpecialTest, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(Character9, TheThrowMeetsTheBottomBlockAndSetsOffExplosionsOverEachBlock) {
     const size_t n = GetParam();
-    playWithColumn(9, n);
+    playWithScoredColumn(9, n);
     std::vector<float> ys;
     for (const auto& block : game().blocks()) ys.push_back(block->getPositionY());
-    const double pressed = pressSpecial();
+    const double pressed = pressSpecialOnceLit();
     ASSERT_TRUE(runUntil([&] { return !game().bullets().empty(); }, 3));
     EXPECT_NEAR(h.time() - pressed, 1.9, kTolerance);
     ASSERT_TRUE(runUntil([&] { return game().bullets().empty(); }, 1));
@@ -179,15 +179,15 @@ struct MissCase {
     double end;       // seconds after the press
 };
 
-class MissedShots : public SpecialsTest, public ::testing::WithParamInterface<MissCase> {};
+class MissedShots : public SpecialTest, public ::testing::WithParamInterface<MissCase> {};
 
 TEST_P(MissedShots, StillEndTheSpecialAndLeaveNoShotInTheLine) {
     const MissCase c = GetParam();
-    playWithColumn(c.character, 3);
+    playWithScoredColumn(c.character, 3);
     for (const auto& block : game().blocks()) block->setPositionX(w() / 2 + 400);
     const int score = game().score();
 
-    const Record r = runSpecial();
+    const ShotRecord r = runSpecial();
     ASSERT_GE(r.endedAt, 0) << "the special never ended";
     EXPECT_NEAR(r.endedAt, c.end, kTolerance);
     EXPECT_EQ(game().score(), score);
@@ -212,16 +212,16 @@ struct MusicCase {
     bool musicOn;
 };
 
-class SpecialMusic : public SpecialsTest, public ::testing::WithParamInterface<MusicCase> {};
+class SpecialMusic : public SpecialTest, public ::testing::WithParamInterface<MusicCase> {};
 
 TEST_P(SpecialMusic, StopsAndRestartsOnlyForCharacter4WithTheMusicOn) {
     const MusicCase c = GetParam();
     h.setStore("SetSound_Music", c.musicOn);
-    playWithColumn(c.character, 1);
+    playWithScoredColumn(c.character, 1);
     EXPECT_EQ(h.audio().isMusicPlaying(), c.musicOn);
     const size_t before = h.audio().calls().size();
 
-    const Record r = runSpecial();
+    const ShotRecord r = runSpecial();
     ASSERT_GE(r.endedAt, 0);
     std::vector<engine::RecordingAudio::Call> music;
     for (size_t i = before; i < h.audio().calls().size(); ++i) {

@@ -17,6 +17,10 @@ public:
     // Each saved game has a folder and an IndexedDB database of its own, so two of them never
     // write over each other.
     explicit SavedData(std::filesystem::path folder) : _folder(std::move(folder)) {}
+    // The folder of the saved game called `name` in the browser's file system.
+    static std::filesystem::path folderFor(const std::string& name) {
+        return std::filesystem::path("/saves") / name;
+    }
 
     const std::filesystem::path& folder() const { return _folder; }
 

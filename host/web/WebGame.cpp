@@ -83,7 +83,7 @@ std::optional<WebOptions> parseWebOptions(const std::vector<std::string>& args, 
 }
 
 WebGame::WebGame(const WebOptions& options, SDL_Window* window)
-    : _options(options), _window(window), _saved(std::filesystem::path("/saves") / options.dataName) {}
+    : _options(options), _window(window), _saved(SavedData::folderFor(options.dataName)) {}
 
 WebGame::~WebGame() {
     if (_session) _session->stage().setRenderer(nullptr);

@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     }
     options = *parsed;
     // The saved game is read before the first frame; WebGame writes to the same folder.
-    loading = std::make_unique<host::SavedData>(std::filesystem::path("/saves") / options.dataName);
+    loading = std::make_unique<host::SavedData>(host::SavedData::folderFor(options.dataName));
     loading->load();
     return 0;
 }

@@ -1,26 +1,18 @@
 // The page hidden is the phone's background: a running game pauses, saves, and stays paused
 // when the page shows again.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { dump, launchBrowser, openGame, runScript, savedGameName, setHidden, startServer } from "./support.mjs";
+import { dump, openGame, runScript, savedGameName, servedGame, setHidden } from "./support.mjs";
 
 const PLAYING = 2;
 const PAUSED = 5;
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedGame();
 
 test("hiding the page pauses a running game; showing it keeps it paused", async () => {
-  const context = await browser.newContext();
-  const { page, messages } = await openGame(context, url, { data: savedGameName("hide") });
+  const context = await served.browser.newContext();
+  const { page, messages } = await openGame(context, served.url, { data: savedGameName("hide") });
   // Into a game quickly: a player who has seen the tutorial skips the story.
   const into = await runScript(page, "set TUTORIAL bool true\nwait 9.5\ntap 320 96\nwait 3\ntap 320 568\nwait 6");
   assert.equal(into.status, 0, into.message);

@@ -1,23 +1,15 @@
 // The page loads cleanly and shows the logo, then the title, drawn on the canvas.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { countColours, dump, findShowing, launchBrowser, openGame, savedGameName, startServer, waitForDump } from "./support.mjs";
+import { countColours, dump, findShowing, openGame, savedGameName, servedGame, waitForDump } from "./support.mjs";
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedGame();
 
 test("the page loads without unexpected messages and shows the logo, then the title", async () => {
-  const context = await browser.newContext({ viewport: { width: 450, height: 800 } });
+  const context = await served.browser.newContext({ viewport: { width: 450, height: 800 } });
   const started = Date.now();
-  const { page, messages } = await openGame(context, url, { data: savedGameName("load") });
+  const { page, messages } = await openGame(context, served.url, { data: savedGameName("load") });
   const timing = await page.evaluate(() => performance.now());
   assert.equal((await dump(page)).scene, "LogoScene");
   await waitForDump(
@@ -41,12 +33,12 @@ test("the page loads without unexpected messages and shows the logo, then the ti
 });
 
 test("a page without WebGL says so instead of showing a blank page", async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const page = await context.newPage();
   await page.addInitScript(() => {
     HTMLCanvasElement.prototype.getContext = () => null;
   });
-  await page.goto(`${url}?data=${savedGameName("nowebgl")}`);
+  await page.goto(`${served.url}?data=${savedGameName("nowebgl")}`);
   await page.locator("#failure").waitFor({ state: "visible" });
   assert.match(await page.locator("#failure-text").textContent(), /WebGL/);
   assert.ok(await page.locator("#retry").isVisible());
@@ -54,10 +46,10 @@ test("a page without WebGL says so instead of showing a blank page", async () =>
 });
 
 test("a failed download says so and offers to try again", async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const page = await context.newPage();
   await page.route("**/valcrest.data*", (route) => route.abort());
-  await page.goto(`${url}?data=${savedGameName("nodata")}`);
+  await page.goto(`${served.url}?data=${savedGameName("nodata")}`);
   await page.locator("#failure").waitFor({ state: "visible", timeout: 15000 });
   assert.match(await page.locator("#failure-text").textContent(), /download/);
   await context.close();

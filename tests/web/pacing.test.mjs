@@ -1,25 +1,17 @@
 // Frame pacing: a minute of the bot playing in headless Chromium, each frame's interval
 // measured by the game. Reports P50/P90/P99 and the frames over 20 ms.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { dump, launchBrowser, openGame, percentile, runScript, savedGameName, startServer } from "./support.mjs";
+import { dump, openGame, percentile, runScript, savedGameName, servedGame } from "./support.mjs";
 
 const SECONDS = Number(process.env.VALCREST_PACING_SECONDS || 60);
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedGame();
 
 test(`frame intervals over ${SECONDS} s of autoplay`, { timeout: (SECONDS + 60) * 1000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 450, height: 800 } });
-  const { page, messages } = await openGame(context, url, { data: savedGameName("pacing"), autoplay: "1" });
+  const context = await served.browser.newContext({ viewport: { width: 450, height: 800 } });
+  const { page, messages } = await openGame(context, served.url, { data: savedGameName("pacing"), autoplay: "1" });
   // A player who has seen the story skips it, so the minute is mostly play.
   assert.equal((await runScript(page, "set TUTORIAL bool true")).status, 0);
   await page.evaluate(() => window.valcrest.frameIntervals());  // from here on

@@ -7,17 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import {
-  CLOCK,
-  comparePictures,
-  desktopAssets,
-  desktopProgram,
-  launchBrowser,
-  openGame,
-  runScript,
-  savedGameName,
-  startServer,
-} from "./support.mjs";
+import { CLOCK, comparePictures, desktopAssets, desktopProgram, openGame, runScript, savedGameName, servedGame } from "./support.mjs";
 
 // WebGL and the software renderer round blending and bilinear sampling differently: a pixel
 // may differ by a few levels per channel. More than this is a different picture.
@@ -39,15 +29,12 @@ dump parity/intro.json
 screenshot parity/intro.png
 `;
 
-let server, url, browser, work;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
+const served = servedGame();
+let work;
+before(() => {
   work = mkdtempSync(join(tmpdir(), "valcrest-parity-"));
 });
-after(async () => {
-  await browser?.close();
-  server?.close();
+after(() => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
@@ -68,8 +55,8 @@ function runDesktop() {
 
 test("the desktop and the page reach the same dumps and pictures", async () => {
   const desktop = runDesktop();
-  const context = await browser.newContext({ viewport: { width: 640, height: 1136 }, deviceScaleFactor: 1 });
-  const { page, messages } = await openGame(context, url, {
+  const context = await served.browser.newContext({ viewport: { width: 640, height: 1136 }, deviceScaleFactor: 1 });
+  const { page, messages } = await openGame(context, served.url, {
     data: savedGameName("parity"),
     clock: String(CLOCK),
     hold: "1",

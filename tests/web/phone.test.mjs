@@ -5,23 +5,10 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, rmSync, appendFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import { serve } from "../../host/web/serve.mjs";
-import {
-  countColours,
-  dump,
-  findShowing,
-  launchBrowser,
-  openGame,
-  pagePoint,
-  root,
-  runScript,
-  savedGameName,
-  site,
-  startServer,
-  waitForDump,
-} from "./support.mjs";
+import { countColours, dump, findShowing, openGame, pagePoint, root, runScript, savedGameName, servedGame, site, waitForDump } from "./support.mjs";
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 const PLAYING = 2;
@@ -32,18 +19,10 @@ const STANDING = 1;
 const INTO_PLAY = "set TUTORIAL bool true\nwait 9.5\ntap 320 96\nwait 3\ntap 320 568\nwait 6";
 const screens = join(root, "build-web", "screens");
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedGame();
 
 async function playing(context, name) {
-  const game = await openGame(context, url, { data: savedGameName(name) });
+  const game = await openGame(context, served.url, { data: savedGameName(name) });
   const into = await runScript(game.page, INTO_PLAY);
   assert.equal(into.status, 0, into.message);
   await waitForDump(game.page, (d) => d.state._mGameState === PLAYING && d.state._characterState === STANDING, "play");
@@ -54,7 +33,7 @@ async function playing(context, name) {
 const count = (sounds, file) => sounds.filter((s) => s.op === "playEffect" && s.file === file).length;
 
 test("two thumbs in one frame: one reload and one shot", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await served.browser.newContext(PHONE);
   const { page, messages } = await playing(context, "thumbs");
   const loaded = (await dump(page)).state._nowBulletNumber;
   const left = await pagePoint(page, 160, 680);
@@ -79,7 +58,7 @@ test("two thumbs in one frame: one reload and one shot", async () => {
 });
 
 test("a touch that starts on the right and slides left fires once and never reloads", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await served.browser.newContext(PHONE);
   const { page, messages } = await playing(context, "slide");
   const cdp = await context.newCDPSession(page);
   const at = async (x) => {
@@ -101,18 +80,18 @@ test("a touch that starts on the right and slides left fires once and never relo
 });
 
 test("the browser's Back is the game's Back: pause in play, home from the game over, leave from the title", async () => {
-  const context = await browser.newContext(PHONE);
+  const context = await served.browser.newContext(PHONE);
   const page = await context.newPage();
   await page.goto("about:blank");
   const data = savedGameName("back");
-  await page.goto(`${url}?lang=en&data=${data}`);
+  await page.goto(`${served.url}?lang=en&data=${data}`);
   await page.evaluate(() => window.valcrest.ready);
   assert.equal((await runScript(page, INTO_PLAY)).status, 0);
   await waitForDump(page, (d) => d.state._mGameState === PLAYING, "play");
 
   await page.goBack({ waitUntil: "commit", timeout: 2000 }).catch(() => {});
   await waitForDump(page, (d) => d.state._mGameState === PAUSED, "the pause after Back");
-  assert.ok(page.url().startsWith(url), "still on the game's page");
+  assert.ok(page.url().startsWith(served.url), "still on the game's page");
 
   // Resume once the pause's buttons take touches (they fade in), and let the spikes come down.
   assert.equal((await runScript(page, "wait 1\ntap-on PauseLayer_ResumeButton_0.png\nwait 60")).status, 0);
@@ -130,8 +109,8 @@ test("the browser's Back is the game's Back: pause in play, home from the game o
 });
 
 test("installable: a valid manifest with its icons, a service worker, and play offline", async () => {
-  const context = await browser.newContext(PHONE);
-  const { page, messages } = await openGame(context, url, { data: savedGameName("offline") });
+  const context = await served.browser.newContext(PHONE);
+  const { page, messages } = await openGame(context, served.url, { data: savedGameName("offline") });
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel="manifest"]');
     const m = await (await fetch(link.href)).json();
@@ -172,7 +151,7 @@ test("a new build replaces the cached one whole after a reload", async () => {
   try {
     cpSync(site, deployed, { recursive: true });
     const at = `http://127.0.0.1:${local.address().port}/`;
-    const context = await browser.newContext(PHONE);
+    const context = await served.browser.newContext(PHONE);
     const page = await context.newPage();
     const buildOf = () => page.evaluate(() => document.querySelector("script[data-build]").dataset.build);
     // Held (no real-time frames): drawn in software here, a running game keeps the page's
@@ -234,11 +213,11 @@ test("a new build replaces the cached one whole after a reload", async () => {
 });
 
 test("a failed download of the data shows the error, and trying again plays", async () => {
-  const context = await browser.newContext({ ...PHONE, serviceWorkers: "block" });
+  const context = await served.browser.newContext({ ...PHONE, serviceWorkers: "block" });
   const page = await context.newPage();
   let refused = 0;
   await page.route("**/valcrest.data*", (route) => (refused++ === 0 ? route.abort() : route.continue()));
-  await page.goto(`${url}?lang=en&data=${savedGameName("retry")}`);
+  await page.goto(`${served.url}?lang=en&data=${savedGameName("retry")}`);
   await page.locator("#failure").waitFor({ state: "visible", timeout: 15000 });
   assert.match(await page.locator("#failure-text").textContent(), /download/);
   await page.locator("#retry").tap();
@@ -248,8 +227,8 @@ test("a failed download of the data shows the error, and trying again plays", as
 });
 
 test("at device scale 3 the canvas is drawn at device pixels with hard pixel edges", async () => {
-  const context = await browser.newContext(PHONE);
-  const { page } = await openGame(context, url, { data: savedGameName("crisp") });
+  const context = await served.browser.newContext(PHONE);
+  const { page } = await openGame(context, served.url, { data: savedGameName("crisp") });
   const canvas = await page.evaluate(() => {
     const c = document.getElementById("canvas");
     return { width: c.width, height: c.height, css: c.getBoundingClientRect().width };

@@ -1,8 +1,8 @@
 // A whole first game played with touches on the canvas, and its coins kept across a reload.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { dump, findShowing, launchBrowser, openGame, savedGameName, startServer, tap } from "./support.mjs";
+import { dump, findShowing, openGame, savedGameName, servedGame, tap } from "./support.mjs";
 
 const PLAYING = 2;
 const TUTORIAL = 1;
@@ -10,20 +10,12 @@ const DEAD = 4;
 const RELOAD = [160, 680];
 const FIRE = [480, 680];
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedGame();
 
 test("title, intro, tutorial, play, a break, death and game over by touch; the coins survive a reload", async () => {
-  const context = await browser.newContext({ viewport: { width: 450, height: 800 }, hasTouch: true });
+  const context = await served.browser.newContext({ viewport: { width: 450, height: 800 }, hasTouch: true });
   const data = savedGameName("played");
-  const { page, messages } = await openGame(context, url, { data });
+  const { page, messages } = await openGame(context, served.url, { data });
   const seen = new Set();
   let broke = false;
   let died = false;

@@ -1,26 +1,18 @@
 // The saved game in the browser's storage: a reload in the middle of a save leaves the old or
 // the new values, never a damaged store; a second tab of the same saved game refuses to play.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { dump, launchBrowser, openGame, runScript, savedGameName, startServer } from "./support.mjs";
+import { dump, openGame, runScript, savedGameName, servedGame } from "./support.mjs";
 
-let server, url, browser;
-before(async () => {
-  ({ server, url } = await startServer());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedGame();
 
 const folderFiles = (page, data) => page.evaluate((d) => window.Module.FS.readdir(`/saves/${d}`), data);
 
 test("a reload in the middle of a save keeps the old or the new store, whole", async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const data = savedGameName("reload");
-  const { page, messages } = await openGame(context, url, { data, hold: "1" });
+  const { page, messages } = await openGame(context, served.url, { data, hold: "1" });
   assert.equal((await runScript(page, "set GameCoin int 1000\nset Best_Score int 1000")).status, 0);
   await page.evaluate(() => window.valcrest.saved());
 
@@ -49,14 +41,14 @@ test("a reload in the middle of a save keeps the old or the new store, whole", a
 });
 
 test("a second tab of the same saved game refuses to play; another saved game plays", async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const data = savedGameName("tabs");
-  const first = await openGame(context, url, { data });
+  const first = await openGame(context, served.url, { data });
   const second = await context.newPage();
-  await second.goto(`${url}?data=${data}`);
+  await second.goto(`${served.url}?data=${data}`);
   await second.locator("#failure").waitFor({ state: "visible" });
   assert.match(await second.locator("#failure-text").textContent(), /already open in another tab/);
-  const other = await openGame(context, url, { data: savedGameName("tabs-other") });
+  const other = await openGame(context, served.url, { data: savedGameName("tabs-other") });
   assert.equal((await dump(other.page)).scene, "LogoScene");
   // The first tab plays on once it is in front again (a browser may stop drawing tabs behind).
   await first.page.bringToFront();

@@ -3,6 +3,7 @@
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
 
@@ -38,6 +39,21 @@ export async function startServer() {
   if (!existsSync(join(site, "valcrest.wasm"))) throw new Error(`no web build in ${site}: run scripts/web --build`);
   const server = await serve(site, 0);
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+// Serves the site and starts one browser for the tests of a file, both closed after them;
+// `browser` and `url` are filled in once the tests start.
+export function servedGame() {
+  const served = { server: null, url: "", browser: null };
+  before(async () => {
+    ({ server: served.server, url: served.url } = await startServer());
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
 }
 
 export async function launchBrowser() {

@@ -67,4 +67,10 @@ Ref<FiniteTimeAction> Animate::cloneFinite() const {
     return create(_animation);
 }
 
+void Animation::setPixelArt() {
+    for (const auto& frame : _frames) {
+        if (frame && frame->texture()) frame->texture()->setAliased(true);
+    }
+}
+
 }  // namespace engine

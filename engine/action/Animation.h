@@ -25,6 +25,8 @@ public:
     void setRestoreOriginalFrame(bool r) { _restore = r; }
     bool getRestoreOriginalFrame() const { return _restore; }
     const std::vector<Ref<SpriteFrame>>& frames() const { return _frames; }
+    // Samples the pictures of every frame nearest-neighbour (pixel art), as Sprite::setPixelArt.
+    void setPixelArt();
     float getDuration() const { return _delay * float(_frames.size()) * float(_loops); }
 
 private:

@@ -33,6 +33,10 @@ public:
     void setAutoRemoveOnFinish(bool on) { _autoRemove = on; }
     bool isAutoRemoveOnFinish() const { return _autoRemove; }
     const Ref<Texture>& getTexture() const { return _texture; }
+    // Samples the particles' picture nearest-neighbour (pixel art), as Sprite::setPixelArt.
+    void setPixelArt() {
+        if (_texture) _texture->setAliased(true);
+    }
     void setDuration(float seconds) { _duration = seconds; }
     float getDuration() const { return _duration; }
     // Emission direction in degrees, counter-clockwise from the +x axis (90 = up).

@@ -19,7 +19,7 @@ Ref<engine::Animation> framesAnimation(const std::string& pattern, int character
         animation->addSpriteFrameWithFile(engine::format(pattern.c_str(), character, i));
     animation->setDelayPerUnit(delay);
     // Every frame is pixel art, not only the first one the sprite was made from.
-    for (const auto& frame : animation->frames()) frame->texture()->setAliased(true);
+    animation->setPixelArt();
     return animation;
 }
 

@@ -27,7 +27,7 @@ Ref<engine::ParticleSystem> deathBurst(Vec2 at) {
     burst->setPosition(at);
     burst->setBlendAdditive(false);
     burst->setAutoRemoveOnFinish(true);
-    if (const auto& texture = burst->getTexture()) texture->setAliased(true);
+    burst->setPixelArt();
     burst->setScale(0.7f);
     return burst;
 }

@@ -175,7 +175,7 @@ void IntroScene::setCharacterAnimationAction(IntroChracterState state) {
     if (count <= 0 || perFrame <= 0) return;
     auto animation = engine::Animation::create();
     for (int i = 0; i < count; ++i) animation->addSpriteFrameWithFile(characterPicture(kind, i));
-    for (const auto& frame : animation->frames()) frame->texture()->setAliased(true);
+    animation->setPixelArt();
     animation->setDelayPerUnit(perFrame);
     character.runAction(engine::Forever::create(engine::Animate::create(animation)));
 }
@@ -199,7 +199,7 @@ void IntroScene::gameStartActionA_CallFunc_0() {
         _runParticle->setPosition(feet.x - 18, feet.y + 18);
         _runParticle->setBlendAdditive(false);
         _runParticle->setAutoRemoveOnFinish(true);
-        if (const auto& texture = _runParticle->getTexture()) texture->setAliased(true);
+        _runParticle->setPixelArt();
         _gameLayer->addChild(_runParticle);
     }
 
@@ -386,7 +386,7 @@ void IntroScene::wallAction_CallFunc_1(engine::Node* wall, int index) {
         dust->setPosition(piece.width / 2, 2);
         dust->setBlendAdditive(false);
         dust->setAutoRemoveOnFinish(true);
-        if (const auto& texture = dust->getTexture()) texture->setAliased(true);
+        dust->setPixelArt();
         dust->setScale(0.75f);
         if (index % 2 == 1) dust->setAngle(-45);
         wall->addChild(dust, 4);

@@ -22,7 +22,7 @@ Ref<engine::Animation> framesOf(const std::string& format, int number, int count
     auto animation = engine::Animation::create();
     for (int i = 0; i < count; ++i)
         animation->addSpriteFrameWithFile(engine::format(format.c_str(), number, i));
-    for (const auto& frame : animation->frames()) frame->texture()->setAliased(true);
+    animation->setPixelArt();
     animation->setDelayPerUnit(delay);
     return animation;
 }

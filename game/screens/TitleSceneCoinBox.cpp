@@ -28,7 +28,7 @@ constexpr int kFlyingCoins = 12;
 Ref<engine::Animation> coinSpin() {
     auto animation = engine::Animation::create();
     for (int i = 0; i < 4; ++i) animation->addSpriteFrameWithFile(engine::format("GP_Coin_%d.png", i));
-    for (const auto& frame : animation->frames()) frame->texture()->setAliased(true);
+    animation->setPixelArt();
     animation->setDelayPerUnit(0.12f);
     return animation;
 }

@@ -20,12 +20,12 @@ Canvas hand() {
         shape.roundRect(x, y, w, h, r, kOn);
         paintPart(c, shape, glove, crease);
     };
-    part(3, 9, 10, 9, 3);   // palm
-    part(8, 8, 6, 3, 1);    // middle finger, folded
-    part(8, 11, 6, 3, 1);   // ring finger
-    part(8, 14, 5, 3, 1);   // little finger
-    part(0, 8, 5, 6, 2);    // thumb, out to the side
-    part(4, 0, 4, 12, 2);   // index finger
+    part(3, 9, 10, 9, 3);      // palm
+    part(8, 8, 6, 3, 1);       // middle finger, folded
+    part(8, 11, 6, 3, 1);      // ring finger
+    part(8, 14, 5, 3, 1);      // little finger
+    part(0, 8, 5, 6, 2);       // thumb, out to the side
+    part(4, 0, 4, 12, 2);      // index finger
     c.hline(5, 6, 5, crease);  // its knuckle
     c.rect(3, 17, 10, 2, pal::kSky);
     c.hline(3, 12, 19, pal::kNavy);

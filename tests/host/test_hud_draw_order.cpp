@@ -39,7 +39,8 @@ bool startsWith(const std::string& s, const char* prefix) {
 // pieces, the rays and the pulse.
 bool isBoosterPiece(const nlohmann::json& node) {
     const std::string picture = node["picture"].get<std::string>();
-    for (const char* prefix : {"GP_GunBullet_", "GP_Break", "GP_Block_", "GP_BoosterEffect", "CharacterAttack_Effect_"})
+    for (const char* prefix :
+         {"GP_GunBullet_", "GP_Break", "GP_Block_", "GP_BoosterEffect", "CharacterAttack_Effect_"})
         if (startsWith(picture, prefix)) return true;
     return node["type"] == "ColorLayer" && node["z"] == 4;  // a ray
 }
@@ -81,11 +82,12 @@ struct HudOverBooster : ::testing::Test {
 };
 
 TEST_F(HudOverBooster, ScoreAndCoinsAreDrawnAboveEveryPieceOfTheRun) {
-    ASSERT_TRUE(runUntil([] { return !UILayer::_boostMenus.empty() && UILayer::_boostMenus[0]->isEnabled(); }, 10));
+    ASSERT_TRUE(
+        runUntil([] { return !UILayer::_boostMenus.empty() && UILayer::_boostMenus[0]->isEnabled(); }, 10));
     const engine::Node* buy = UILayer::_boostMenus[0]->getChildByTag(2);
     ASSERT_NE(buy, nullptr);
-    const engine::Vec2 at = buy->convertToWorldSpace(
-        {buy->getContentSize().width / 2, buy->getContentSize().height / 2});
+    const engine::Vec2 at =
+        buy->convertToWorldSpace({buy->getContentSize().width / 2, buy->getContentSize().height / 2});
     session->stage().touchBegan(at);
     session->stage().touchEnded(at);
     ASSERT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kBoosterRun; }, 2));

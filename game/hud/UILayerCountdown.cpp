@@ -82,6 +82,8 @@ void UILayer::buildBoosterView() {
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(size.width / 2 + 4, 138);
     title->setTextColor({255, 0, 0, 255});
+    // Small red letters on the slate panel need a light rim to stand out.
+    title->enableOutline({253, 243, 213, 255}, 2);
     panel->addChild(title);
 
     auto amount = engine::Label::createWithTTF(engine::format("%d", _boostCount), "8bit_Wonder.ttf", 24,

@@ -185,8 +185,8 @@ void makeHud(AssetSet& out) {
     out.addEnlarged("GP_SpecialButton_1.png", "hud", specialButton(true));
     out.addEnlarged("GP_BoosterViewA.png", "hud", boosterPanel(false));
     out.addEnlarged("GP_BoosterViewB.png", "hud", boosterPanel(true));
-    out.addEnlarged("GP_Booster_NoAdsCoinButton_0.png", "hud", coinPayButton(false, 34, 14, Face::Gold));
-    out.addEnlarged("GP_Booster_NoAdsCoinButton_1.png", "hud", coinPayButton(true, 34, 14, Face::Gold));
+    out.addEnlarged("GP_Booster_NoAdsCoinButton_0.png", "hud", coinPayButton(false, 34, 14, Face::Green));
+    out.addEnlarged("GP_Booster_NoAdsCoinButton_1.png", "hud", coinPayButton(true, 34, 14, Face::Green));
 }
 
 }  // namespace assetgen

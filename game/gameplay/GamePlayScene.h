@@ -121,6 +121,8 @@ public:
     void continueAction_CallFunc_0();
     void gameRestartAction_Delegate() override;
     void gameRestartAction_CallFunc_1(engine::Node* fadeLayer);
+    void showCrushedCharacter();
+    void standCharacterUp();  // stopped, unflipped, full size, back in the column's layer, standing
 
     // ==== Specials (specials/*.cpp) ====
     // The frame (specials/SpecialFrame.cpp); specialAction_Delegate() above starts a special.

@@ -208,8 +208,9 @@ void GamePlayScene::blocksChangeAction_CallFunc_0() {
                                                engine::MoveTo::create(0.06f, {x, y - kBlockStep - 8}),
                                                engine::MoveTo::create(0.03f, {x, y - kBlockStep}),
                                                engine::MoveTo::create(0, {x, y - kBlockStep})}));
-        GameAudio::playEffect("Sound_BlockMove.wav");
     }
+    // The whole column moves as one: one sound, not one per block on the same frame.
+    GameAudio::playEffect("Sound_BlockMove.wav");
     auto next =
         engine::Sequence::create({engine::DelayTime::create(0.27f), engine::DelayTime::create(_blockInterval),
                                   engine::CallFunc::create([this] { blocksChangeAction_CallFunc_0(); })});

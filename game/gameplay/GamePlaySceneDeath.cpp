@@ -3,8 +3,12 @@
 // column, and a new game with a new HUD.
 
 #include "engine/action/Actions.h"
+#include "engine/action/Animation.h"
+#include "engine/base/Log.h"
+#include "engine/data/Plist.h"
 #include "engine/scene/Texture.h"
 #include "game/data/GameAudio.h"
+#include "game/data/GameData.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
 
@@ -44,6 +48,13 @@ Ref<engine::Sequence> tombDrop(float x, float characterY) {
     });
 }
 
+// How flat the crushed soldier lies, and that he lies in front of the column and the tomb:
+// a player sees at once what hit him.
+constexpr float kCrushedScaleX = 1.25f;
+constexpr float kCrushedScaleY = 0.4f;
+constexpr int kCrushedZ = 5;
+constexpr int kCharacterZ = 1;
+
 std::vector<Ref<engine::FiniteTimeAction>> shakeSteps() {
     return {engine::MoveTo::create(0.03f, {0, -4}), engine::MoveTo::create(0.06f, {0, 4}),
             engine::MoveTo::create(0.06f, {0, -6}), engine::MoveTo::create(0.06f, {0, 6}),
@@ -56,7 +67,8 @@ void GamePlayScene::gameOverActionA_CallFuncc_0() {
     GameAudio::playEffect("Sound_Die.wav");
     _gameLayer->stopAllActions();
     _gameLayer->setPosition(0, 0);
-    _characterSprite->stopAllActions();  // it freezes in its last picture
+    _characterSprite->stopAllActions();
+    showCrushedCharacter();
 
     const Vec2 character = _characterSprite->getPosition();
     if (auto burst = deathBurst({character.x, character.y - 4})) {
@@ -78,6 +90,39 @@ void GamePlayScene::gameOverActionA_CallFuncc_0() {
     _gameLayer->runAction(engine::Sequence::create(steps));
 }
 
+// No animation runs on the soldier while he is dead: he lies squashed and dizzy where the
+// column hit him. A stun's stars go too, so their end cannot stand him up again.
+void GamePlayScene::showCrushedCharacter() {
+    _characterSprite->removeAllChildren();
+    _characterSprite->setTexture(engine::format("CharacterStern_%d.png", _characterNumber));
+    _characterSprite->setScale(kCrushedScaleX, kCrushedScaleY);
+    _characterSprite->setLocalZOrder(kCrushedZ);
+
+    auto stars = engine::Sprite::create("GP_Stern_0.png");
+    if (!stars) return;
+    stars->setName("CrushedStars");
+    stars->setAnchorPoint({0, 0});
+    // The point is the standing head's top; squashed with him, it lands on his flattened head,
+    // while the stars themselves keep their size.
+    stars->setPosition(
+        engine::pointFromString(GameData::field(_characterData, "SternAnimation_Point").asString()));
+    stars->setScale(1 / kCrushedScaleX, 1 / kCrushedScaleY);
+    _characterSprite->addChild(stars);
+    auto spin = engine::Animation::create();
+    for (int i = 0; i < 6; ++i) spin->addSpriteFrameWithFile(engine::format("GP_Stern_%d.png", i));
+    spin->setDelayPerUnit(0.1f);
+    stars->runAction(engine::Forever::create(engine::Animate::create(spin)));
+}
+
+void GamePlayScene::standCharacterUp() {
+    _characterSprite->stopAllActions();
+    _characterSprite->removeAllChildren();
+    _characterSprite->setFlippedX(false);
+    _characterSprite->setScale(1);
+    _characterSprite->setLocalZOrder(kCharacterZ);
+    setCharacterAnimationAction(Standing);
+}
+
 void GamePlayScene::gameOverActionB_CallFuncc_0() {
     UILayer::onGameOverStartActionB(_startCoin, _gameCoin, _bestCombo);
 }
@@ -93,10 +138,7 @@ void GamePlayScene::continueAction_CallFunc_0() {
     _gameLayer->setPosition(0, 0);
     removeAndForget(_tombSprite);
 
-    _characterSprite->stopAllActions();
-    _characterSprite->removeAllChildren();
-    _characterSprite->setFlippedX(false);
-    setCharacterAnimationAction(Standing);
+    standCharacterUp();
 
     // The column starts again with one block; score, coins and pace carry over.
     auto block = makeBlock(true);
@@ -122,10 +164,7 @@ void GamePlayScene::gameRestartAction_CallFunc_1(engine::Node* fadeLayer) {
     resetRunData();
 
     removeAndForget(_tombSprite);
-    _characterSprite->stopAllActions();
-    _characterSprite->setFlippedX(false);
-    _characterSprite->removeAllChildren();
-    setCharacterAnimationAction(Standing);
+    standCharacterUp();
 
     for (const auto& block : _blocks) block->removeFromParent();
     for (const auto& bullet : _bullets) bullet->removeFromParent();

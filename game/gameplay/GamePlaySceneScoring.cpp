@@ -20,6 +20,8 @@ using engine::Vec2;
 
 namespace {
 
+constexpr float kFlashFade = 0.16f;
+
 struct Pace {
     int maxScore;  // the band holds scores up to this one
     float interval;
@@ -132,8 +134,14 @@ void GamePlayScene::blockBreakAction(CustomBlockSprite* block) {
     flash->setPosition(blockW / 2, 4 * flash->getContentSize().height / 2);
     flash->setOpacity(0);
     block->addChild(flash, 99);
-    flash->runAction(engine::Sequence::create(
-        {engine::FadeTo::create(0.02f, 160), engine::Hide::create(), engine::RemoveSelf::create()}));
+    // A flash of one frame went unseen: it lingers and swells as it fades, a pop at the block hit.
+    flash->runAction(engine::Sequence::create({
+        engine::FadeTo::create(0.02f, 160),
+        engine::Together::create(
+            {engine::FadeOut::create(kFlashFade), engine::ScaleTo::create(kFlashFade, 4.6f)}),
+        engine::Hide::create(),
+        engine::RemoveSelf::create(),
+    }));
 
     // Coins and the SP point hop off the block.
     const auto hopOff = [&](engine::Node* source, const char* picture, bool animated) {

@@ -29,7 +29,8 @@ struct LabelStyle {
     float size;
     int outline;
 };
-constexpr LabelStyle kComboStyle{"DungGeunMo.ttf", 48, 2};
+// A rim of one art pixel: thinner, the red letters sink into the grey brick behind them.
+constexpr LabelStyle kComboStyle{"DungGeunMo.ttf", 48, 4};
 constexpr LabelStyle kBonusStyle{"8bit_Wonder.ttf", 16, 1};
 
 Ref<engine::Label> comboLabel(const std::string& text, const LabelStyle& style, float width) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Menu.h"
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
+#include "game/hud/BoosterTitle.h"
 #include "game/hud/UILayer.h"
 
 using engine::Vec2;
@@ -81,7 +82,7 @@ void UILayer::buildBoosterView() {
         {size.width, 40}, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(size.width / 2 + 4, 138);
-    title->setTextColor({255, 0, 0, 255});
+    styleBoosterTitle(*title);
     panel->addChild(title);
 
     auto amount = engine::Label::createWithTTF(engine::format("%d", _boostCount), "8bit_Wonder.ttf", 24,

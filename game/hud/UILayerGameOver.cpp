@@ -18,6 +18,7 @@
 #include "game/data/GameAudio.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
+#include "game/hud/NewRecordMark.h"
 #include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
@@ -152,7 +153,7 @@ void UILayer::buildGameOverLayer() {
     const TextStyle newStyle{"DungGeunMo.ttf", 32, {120, 44}, TextHAlignment::Left, TextVAlignment::Top};
     for (auto [mark, y] : {std::pair{&_newScore, 460.0f}, std::pair{&_newCombo, 388.0f}}) {
         auto label = textLabel(russian ? "НОВЫЙ" : "NEW", newStyle, {0, 1}, {24, y});
-        label->setTextColor({255, 0, 255, 255});
+        styleNewRecordMark(*label);
         label->setRotation(kNewTilt);
         label->setVisible(false);
         container->addChild(label, 1);

@@ -11,6 +11,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/data/InfoData.h"
+#include "game/hud/NewRecordMark.h"
 #include "game/hud/UILayer.h"
 
 #include "game/platform/PlatformBridge.h"
@@ -83,7 +84,7 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
                                                  engine::TextHAlignment::Left, engine::TextVAlignment::Top);
         mark->setAnchorPoint({0, 1});
         mark->setPosition(24, y);
-        mark->setTextColor({255, 0, 255, 255});
+        styleNewRecordMark(*mark);
         mark->setRotation(-12);
         capture->addChild(mark, 1);
     };

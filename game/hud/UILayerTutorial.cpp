@@ -20,6 +20,7 @@
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/CustomBlockSprite.h"
+#include "game/hud/BoosterTitle.h"
 #include "game/hud/UILayer.h"
 
 using engine::Ref;
@@ -188,7 +189,7 @@ Ref<engine::Sprite> boosterCopy(Language l, float w) {
         russian ? "УСИЛИТЕЛЬ" : "BOOST", russian ? "DungGeunMo.ttf" : "8bit_Wonder.ttf", russian ? 26 : 16,
         {size.width, 40}, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setPosition(size.width / 2 + 4, 138);
-    title->setTextColor({255, 0, 0, 255});
+    styleBoosterTitle(*title);
     panel->addChild(title);
 
     auto amount = engine::Label::createWithTTF(

@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kRays = 16;
 constexpr engine::Color3B kRayColor{253, 243, 213};
+constexpr float kShaftBottom = 140, kShaftTop = 1000;  // along a ray, from its foot
 
 }  // namespace
 
@@ -79,6 +80,16 @@ void CharactersLayer::lightRays(int number, engine::Sprite* card) {
         light->runAction(engine::Sequence::create({
             engine::DelayTime::create(0.3f),
             engine::FadeTo::create(0.3f, even ? 200 : 160),
+        }));
+        // The lit tip alone starts off screen and reads as dashes at the edge; a fainter shaft
+        // from clear of the card out to the tip makes each one a ray drawn in to the card.
+        auto shaft = engine::ColorLayer::create({kRayColor, 0}, width, kShaftTop - kShaftBottom);
+        shaft->setAnchorPoint({0.5f, 0});
+        shaft->setPosition(width / 2, kShaftBottom);
+        ray->addChild(shaft);
+        shaft->runAction(engine::Sequence::create({
+            engine::DelayTime::create(0.3f),
+            engine::FadeTo::create(0.3f, even ? 110 : 80),
         }));
 
         Ref<engine::FiniteTimeAction> last;

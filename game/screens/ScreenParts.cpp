@@ -28,7 +28,7 @@ CoinPanel makeCoinPanel(int coins, engine::Vec2 position) {
         engine::BitmapLabel::create(coinText(coins), "Kestrel_Dot_Font.fnt", engine::TextHAlignment::Left);
     balance->setAnchorPoint({1, 0});
     balance->setPosition(24, 26);
-    balance->setScale(0.7f);
+    balance->setScale(kBalanceScale);
     out.panel->addChild(balance);
     out.balance = balance.get();
     return out;

@@ -20,7 +20,9 @@ engine::Ref<engine::Button> imageButton(const std::string& stem, engine::Button:
 // A menu at the origin holding one button.
 engine::Ref<engine::Menu> menuOf(const engine::Ref<engine::Button>& button);
 
-// The coin panel at the top right: the panel picture carrying the balance label.
+// The coin panel at the top right: the panel picture carrying the balance label, drawn at full
+// size so that it reads beside the bag.
+inline constexpr float kBalanceScale = 1.0f;
 struct CoinPanel {
     engine::Ref<engine::Button> panel;
     engine::BitmapLabel* balance = nullptr;  // owned by the panel

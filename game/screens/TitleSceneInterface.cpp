@@ -132,9 +132,11 @@ void TitleScene::optionButtonAction(engine::Node* sender) {
 void TitleScene::setCoinChange(int coins) {
     const std::string text = ScreenParts::coinText(coins);
     auto ghost = engine::BitmapLabel::create(text, "Kestrel_Dot_Font.fnt", engine::TextHAlignment::Left);
-    ghost->setScale(0.7f);
+    // Centred on the balance label, which hangs left of its anchor.
+    const float scale = ScreenParts::kBalanceScale;
+    ghost->setScale(scale);
     const engine::Size size = ghost->getContentSize();
-    ghost->setPosition(_coinClonePs.x - 0.35f * size.width, _coinClonePs.y + 0.35f * size.height);
+    ghost->setPosition(_coinClonePs.x - scale / 2 * size.width, _coinClonePs.y + scale / 2 * size.height);
     addChild(ghost);
     ghost->runAction(engine::Sequence::create({
         engine::Together::create({engine::ScaleBy::create(0.2f, 1.4f), engine::FadeTo::create(0.2f, 50)}),

@@ -2,6 +2,9 @@
 // colours apart, and points of the game data that must land on the soldier's gun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,18 +21,48 @@ Image picture(const std::string& name) {
     return img;
 }
 
-std::vector<bool> mask(const Image& img) {
-    std::vector<bool> m(img.px.size());
-    for (size_t i = 0; i < img.px.size(); ++i) m[i] = (img.px[i] >> 24) > 0;
+// What tells a colour's shape in a picture: its silhouette, and its dark outlines (a bullet in a
+// glow has one silhouette for all four; the gem's outline inside it draws the shape).
+struct ShapeMasks {
+    std::vector<bool> opaque, dark;
+    bool operator==(const ShapeMasks&) const = default;
+};
+
+ShapeMasks mask(const Image& img) {
+    ShapeMasks m{std::vector<bool>(img.px.size()), std::vector<bool>(img.px.size())};
+    for (size_t i = 0; i < img.px.size(); ++i) {
+        const std::uint32_t p = img.px[i];
+        const int r = p & 0xff, g = (p >> 8) & 0xff, b = (p >> 16) & 0xff;
+        m.opaque[i] = (p >> 24) > 0;
+        m.dark[i] = (p >> 24) == 0xff && r + g + b < 150;
+    }
     return m;
 }
 
-// Each colour carries its exact value and its own shape, on capsules, magazine pictures and bullets.
+// Every soldier's bullets: each "GP_GunBullet_<name>_0.png" in the folder names a family.
+std::vector<std::string> bulletFamilies() {
+    std::vector<std::string> out;
+    const std::string prefix = "GP_GunBullet_", first = "_0.png";
+    for (const auto& entry : std::filesystem::directory_iterator(assetDir())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() + first.size() &&
+            name.compare(name.size() - first.size(), first.size(), first) == 0)
+            out.push_back(name.substr(0, name.size() - first.size()) + "_%.png");
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Each colour carries its exact value and its own shape, on capsules, magazine pictures and
+// every soldier's bullets.
 TEST(Pictures, ColoursAreExactAndShapesDiffer) {
     std::vector<std::string> families = {"GP_BlockCapsule_%.png", "GP_GunSmallType_%.png",
-                                         "GP_GunBicType_%.png", "GP_GunBullet_Rifle_%.png"};
+                                         "GP_GunBicType_%.png"};
+    const std::vector<std::string> bullets = bulletFamilies();
+    EXPECT_GE(bullets.size(), 10u) << "the soldiers' bullets are missing";
+    families.insert(families.end(), bullets.begin(), bullets.end());
     for (const auto& family : families) {
-        std::vector<std::vector<bool>> masks;
+        std::vector<ShapeMasks> masks;
         for (int c = 0; c < 4; ++c) {
             std::string name = family;
             name.replace(name.find('%'), 1, std::to_string(c));
@@ -45,6 +78,46 @@ TEST(Pictures, ColoursAreExactAndShapesDiffer) {
                 EXPECT_NE(masks[a], masks[b])
                     << family << ": colours " << a << " and " << b << " share a shape";
     }
+}
+
+// Where a colour draws in a picture holding all four: the box round its exact-colour pixels,
+// grown by two pixels to take in the gem's rim and outline, and in it every pixel that differs
+// from the panel behind (the colour at the box's corner). Empty when the colour is missing.
+std::vector<std::vector<bool>> colourMark(const Image& img, const unsigned char rgb[3]) {
+    const std::uint32_t want =
+        0xff000000u | (std::uint32_t{rgb[2]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[0];
+    const auto at = [&](int x, int y) { return img.px[static_cast<size_t>(y * img.w + x)]; };
+    int left = img.w, top = img.h, right = -1, bottom = -1;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (at(x, y) == want) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    std::vector<std::vector<bool>> mark;
+    if (right < 0) return mark;
+    left = std::max(0, left - 2), top = std::max(0, top - 2);
+    right = std::min(img.w - 1, right + 2), bottom = std::min(img.h - 1, bottom + 2);
+    const std::uint32_t panel = at(left, top);
+    for (int y = top; y <= bottom; ++y) {
+        mark.emplace_back();
+        for (int x = left; x <= right; ++x) mark.back().push_back(at(x, y) != panel);
+    }
+    return mark;
+}
+
+// The magazine's colour legend shows the four colours in their four shapes, not as four bars.
+TEST(Pictures, TheMagazineLegendCarriesTheShapes) {
+    const Image view = picture("GP_GunTypeView_B.png");
+    ASSERT_TRUE(view.ok());
+    std::vector<std::vector<std::vector<bool>>> shapes;
+    for (const auto& colour : kColours) {
+        shapes.push_back(colourMark(view, colour));
+        EXPECT_FALSE(shapes.back().empty()) << "a colour is missing from the legend";
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int b = a + 1; b < 4; ++b)
+            EXPECT_NE(shapes[a], shapes[b]) << "legend colours " << a << " and " << b << " share a shape";
 }
 
 TEST(Pictures, LayoutSizes) {

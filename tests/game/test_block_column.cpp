@@ -116,7 +116,7 @@ TEST_F(BlockColumn, AdvancesEvery027SecondsPlusTheIntervalAndMovesEveryBlockDown
     ASSERT_EQ(game().blocks().size(), 1u);
     h.frames(1);
     ASSERT_EQ(game().blocks().size(), 2u);
-    EXPECT_EQ(h.sounds("Sound_BlockMove.wav").size(), 2u);
+    EXPECT_EQ(h.sounds("Sound_BlockMove.wav").size(), 1u);
     const CustomBlockSprite& bottom = *game().blocks().front();
     const CustomBlockSprite& top = *game().blocks().back();
     EXPECT_EQ(top.getChildByName("Gasi"), nullptr);  // only the bottom block has spikes
@@ -140,7 +140,11 @@ TEST_F(BlockColumn, AdvancesEvery027SecondsPlusTheIntervalAndMovesEveryBlockDown
         runUntilTime(due + kFrame);
         EXPECT_EQ(game().blocks().size(), blocks);
     }
-    EXPECT_EQ(h.sounds("Sound_BlockMove.wav").size(), 2u + 3 + 4 + 5);
+    // The column settles as one: one move sound per advance, however many blocks moved.
+    const auto moves = h.sounds("Sound_BlockMove.wav");
+    ASSERT_EQ(moves.size(), 4u);
+    for (size_t i = 0; i < moves.size(); ++i)
+        EXPECT_NEAR(moves[i].time, firstAdvance + static_cast<double>(i) * (0.27 + 1.7), kTolerance) << i;
 }
 
 TEST_F(BlockColumn, NoSoundsWithEffectsOffButTheSameTimes) {

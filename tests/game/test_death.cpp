@@ -43,7 +43,7 @@ TEST_F(Death, BurstTombAndShakeThenTheHudTakesOverWithTheCoinsStored) {
     const auto die = h.sounds("Sound_Die.wav");
     ASSERT_EQ(die.size(), 1u);
     EXPECT_NEAR(die.front().time, crushed, kTolerance);
-    EXPECT_EQ(game().characterSprite()->getNumberOfRunningActions(), 0u);  // frozen in its last picture
+    EXPECT_EQ(game().characterSprite()->getNumberOfRunningActions(), 0u);  // no animation while dead
 
     ASSERT_EQ(game().particles().size(), 1u);
     const engine::ParticleSystem& burst = *game().particles().front();
@@ -78,6 +78,44 @@ TEST_F(Death, BurstTombAndShakeThenTheHudTakesOverWithTheCoinsStored) {
     EXPECT_EQ(h.store().getInt("GameCoin"), 11);
     EXPECT_TRUE(gameOverShown());
     EXPECT_FALSE(continueShown());
+}
+
+// The crush reads without sound: the soldier lies flat and dizzy in front of the column and the
+// tomb, and a stun he died in cannot stand him up again; a continue stands him up at full size.
+TEST_F(Death, TheCrushedSoldierLiesFlatAndDizzyInFrontUntilAContinue) {
+    h.setStore("GameCoin", 30);
+    play(3);
+    ASSERT_TRUE(runUntil([&] { return standing(); }));
+    game().setCharacterAnimationAction(GamePlayScene::Stunned);
+    const double death = dieNow();
+    runUntilTime(death + kCrush + kFrame);
+
+    const engine::Sprite& soldier = *game().characterSprite();
+    EXPECT_EQ(soldier.pictureName(), "CharacterStern_3.png");
+    EXPECT_GT(soldier.getScaleX(), 1);
+    EXPECT_LT(soldier.getScaleY(), 0.5f);
+    EXPECT_GT(soldier.getLocalZOrder(), game().blocks().front()->getLocalZOrder());
+    ASSERT_NE(tomb(), nullptr);
+    EXPECT_GT(soldier.getLocalZOrder(), tomb()->getLocalZOrder());
+    ASSERT_EQ(soldier.getChildren().size(), 1u);
+    const engine::Node& stars = *soldier.getChildren().front();
+    EXPECT_EQ(stars.getName(), "CrushedStars");
+    // The stars keep their own size on the squashed soldier.
+    EXPECT_FLOAT_EQ(stars.getScaleX() * soldier.getScaleX(), 1);
+    EXPECT_FLOAT_EQ(stars.getScaleY() * soldier.getScaleY(), 1);
+
+    // Past the stun's 1.2 s he is still down.
+    ASSERT_TRUE(runUntil([] { return GamePlayScene::_mAndroidState == 7; }, 5));
+    EXPECT_EQ(soldier.pictureName(), "CharacterStern_3.png");
+    EXPECT_EQ(soldier.getNumberOfRunningActions(), 0u);
+
+    pay();
+    runFor(0.3 + 2 * kFrame);
+    EXPECT_TRUE(standing());
+    EXPECT_FLOAT_EQ(soldier.getScaleX(), 1);
+    EXPECT_FLOAT_EQ(soldier.getScaleY(), 1);
+    EXPECT_EQ(soldier.getLocalZOrder(), 1);
+    EXPECT_EQ(soldier.getChildByName("CrushedStars"), nullptr);
 }
 
 TEST_F(Death, ABulletInFlightAtTheDeathNeverHits) {
@@ -188,6 +226,8 @@ TEST_F(Death, PlayAgainBuildsANewHudAndKeepsTheStoredCoins) {
     EXPECT_EQ(UILayer::_coinText->getString(), "\\15");
     EXPECT_TRUE(game().blocks().empty());
     EXPECT_EQ(tomb(), nullptr);
+    EXPECT_FLOAT_EQ(game().characterSprite()->getScaleY(), 1);  // on his feet again
+    EXPECT_EQ(game().characterSprite()->getLocalZOrder(), 1);
     EXPECT_EQ(game().particles().size(), burning);  // the reaper takes them when they end
 
     // The first block is put in place at once; then the countdown of a new game.

@@ -78,10 +78,13 @@ TEST_F(Scoring, AMatchCountsTheBreakMovesTheSpikesAndBurstsTheBlock) {
 
     // The burst: the block draws over its neighbours, flashes and flies apart.
     EXPECT_EQ(broken->getLocalZOrder(), 2);
-    EXPECT_NE(h.findAll([&](engine::Node* n) {
-                   return n->getParent() == broken.get() && n->pictureName() == "GP_Block_White.png";
-               }).size(),
-              0u);
+    const auto flashes = [&] {
+        return h.findAll([&](engine::Node* n) {
+            return n->getParent() == broken.get() && n->pictureName() == "GP_Block_White.png";
+        });
+    };
+    ASSERT_EQ(flashes().size(), 1u);
+    const engine::Node* flash = flashes().front();
     const std::string capsulePiece = engine::format("GP_BreakCapsule_%d_", broken->getCapsuleColorNumber());
     const auto capsulePieces = h.findAll([&](engine::Node* n) {
         return n->getParent() == broken.get() && n->pictureName().rfind(capsulePiece, 0) == 0;
@@ -98,6 +101,12 @@ TEST_F(Scoring, AMatchCountsTheBreakMovesTheSpikesAndBurstsTheBlock) {
 
     runFor(0.05);
     EXPECT_EQ(broken->getOpacity(), 0);
+    // The flash is still there to be seen after the block has gone, swelling as it fades.
+    EXPECT_TRUE(flash->isVisible());
+    EXPECT_GT(flash->getOpacity(), 60);
+    EXPECT_GT(flash->getScale(), 4);
+    runUntilTime(at + 0.02 + 0.16 + 2 * kFrame);
+    EXPECT_TRUE(flashes().empty());
     runUntilTime(at + 1.0);
     for (engine::Node* piece : blockPieces) {
         EXPECT_LT(broken->convertToWorldSpace(piece->getPosition()).y, 0) << "pieces fall out of sight";

@@ -28,12 +28,14 @@ struct Picture {
         return x < kMargin || y < kMargin || x >= width - kMargin || y >= height - kMargin;
     }
     // Magenta pixels in a box of the panel's units (the panel starts at the margin).
-    int magentaIn(int left, int bottom, int right, int top) const {
+    // Pixels in the "NEW" marks' gold.
+    int markGoldIn(int left, int bottom, int right, int top) const {
         int n = 0;
         for (int y = bottom; y < top; ++y) {
             for (int x = left; x < right; ++x) {
                 const uint8_t* p = at(x + kMargin, y + kMargin);
-                n += p[3] > 200 && p[0] > 200 && p[1] < 80 && p[2] > 200;
+                n += p[3] > 200 && std::abs(p[0] - 250) < 8 && std::abs(p[1] - 202) < 8 &&
+                     std::abs(p[2] - 72) < 8;
             }
         }
         return n;
@@ -132,6 +134,7 @@ TEST_F(Share, ThePictureCarriesTheNewMarksOfTheGame) {
     };
     const Case cases[] = {
         {3, 0, false, false}, {12, 0, true, false}, {3, 6, false, true}, {12, 6, true, true}};
+    int goldWithoutMarks = -1;  // from the first case, which has no mark
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "score " << c.score << ", combo " << c.combo);
         h.setStore("Best_Score", 10);
@@ -144,14 +147,16 @@ TEST_F(Share, ThePictureCarriesTheNewMarksOfTheGame) {
 
         const Picture picture = readPicture(picturePath());
         ASSERT_GT(picture.width, 0);
-        const int upper = picture.magentaIn(20, 410, 120, 470);  // the mark at (24, 452)
-        const int lower = picture.magentaIn(20, 338, 120, 398);  // the mark at (24, 380)
+        const int upper = picture.markGoldIn(20, 410, 120, 470);  // the mark at (24, 452)
+        const int lower = picture.markGoldIn(20, 338, 120, 398);  // the mark at (24, 380)
         EXPECT_EQ(upper > 30, c.newScore) << upper;
         EXPECT_EQ(lower > 30, c.newCombo) << lower;
-        EXPECT_EQ(picture.magentaIn(0, 0, static_cast<int>(panelSize().width),
-                                    static_cast<int>(panelSize().height)),
-                  upper + lower)
-            << "magenta anywhere else";
+        // The panel's own gold (its rivets) is the same in every picture: the marks are nowhere else.
+        const int elsewhere = picture.markGoldIn(0, 0, static_cast<int>(panelSize().width),
+                                                 static_cast<int>(panelSize().height)) -
+                              upper - lower;
+        if (goldWithoutMarks < 0) goldWithoutMarks = elsewhere;
+        EXPECT_EQ(elsewhere, goldWithoutMarks) << "the marks' gold elsewhere";
     }
 }
 

@@ -49,6 +49,22 @@ Canvas card(const CharacterSpec& c, const Canvas& figure, int shift) {
     return out;
 }
 
+// The flash of an unlock, laid over the card: the soldier burns white inside a glow, so the
+// moment shows him, not a white card.
+Canvas unlockFlash(const CharacterSpec& c, int shift) {
+    const Canvas figure = renderCharacter(c, standingPose(c, 0));
+    const Canvas withFigure = card(c, figure, shift);
+    const Canvas empty = card(c, Canvas(figure.width(), figure.height()), shift);
+    Canvas out(withFigure.width(), withFigure.height());
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x)
+            if (withFigure.at(x, y) != empty.at(x, y)) out.set(x, y, Color{255, 255, 255});
+    out.outline(pal::kCream, true);
+    out.outline(pal::kGold.withAlpha(200));
+    out.outline(pal::kGold.withAlpha(90), true);
+    return out;
+}
+
 Canvas randomCard(int frame) {
     Canvas out = cardFrame(pal::kGold);
     // a shadowy soldier with a question mark over it
@@ -122,9 +138,7 @@ void makeCards(AssetSet& out) {
         for (int f = 0; f < c.poseCount; ++f)
             out.addArt("CharacterLayer_Ch_" + n + "_Action_" + std::to_string(f) + ".png", "cards",
                        card(c, renderCharacter(c, victoryPose(c, f)), shift));
-        Canvas copy = card(c, renderCharacter(c, standingPose(c, 0)), shift);
-        copy.map([](int, int, Color p) { return p.a ? Color{255, 255, 255} : p; });
-        out.addArt("CharacterLayer_ChCopy_" + n + ".png", "cards", copy);
+        out.addArt("CharacterLayer_ChCopy_" + n + ".png", "cards", unlockFlash(c, shift));
         const std::string flagName = "CharacterLayer_CountryIcon_" + c.countryIcon + ".png";
         if (!out.has(flagName)) {
             const int id = std::stoi(c.countryIcon);

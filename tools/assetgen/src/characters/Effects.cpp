@@ -412,7 +412,15 @@ void makeCharacterEffects(AssetSet& out) {
 
     // 0: charged shot
     charge(out, 0, 0, 7, Color{255, 220, 90}, 14);
-    out.addEnlarged(ef(0, 8), "effects_0", energyBolt(9, 16, Color{255, 210, 80}, 0));
+    {
+        // The charged shot: a big bolt in a halo, so it reads as the special's, not a bullet.
+        const Color gold{255, 210, 80};
+        Canvas shot(19, 30);
+        shot.disc(9.5, 9.5, 9.5, gold.withAlpha(90));
+        shot.disc(9.5, 9.5, 8, lighter(gold, 0.3).withAlpha(140));
+        shot.blit(energyBolt(15, 28, gold, 0), 2, 1);
+        out.addEnlarged(ef(0, 8), "effects_0", shot);
+    }
     // 1: beam
     charge(out, 1, 0, 7, pal::kCyan, 14);
     out.addEnlarged("CharacterSpecialEF_1_Body.png", "effects_1", beamSegment(12, 10, pal::kCyan));
@@ -425,17 +433,17 @@ void makeCharacterEffects(AssetSet& out) {
     }
     // 2: target marker
     {
-        // The arms are stretched 1000 times upwards and 2000 times sideways: only the middle
-        // columns show, as a thin scan line through the marker, and the edge columns (all the
-        // sideways arms ever show) stay clear.
-        Canvas arm(8, 1);
-        for (int x : {1, 6}) arm.set(x, 0, Color{255, 60, 60, 50});
-        for (int x : {2, 5}) arm.set(x, 0, Color{255, 80, 80, 110});
-        for (int x : {3, 4}) arm.set(x, 0, Color{255, 190, 180, 220});
+        // The arms are stretched 1000 times upwards and 2000 times sideways: the middle columns
+        // show as the scan line through the marker (a bright core 8 units wide in a red glow,
+        // on the 4-unit grid), and the edge columns (all the sideways arms ever show) stay clear.
+        Canvas arm(32, 1);
+        const Color glowFaint{255, 60, 60, 90}, glow{255, 70, 70, 170}, core{255, 214, 200, 245};
+        for (int x = 4; x < 28; ++x)
+            arm.set(x, 0, x < 8 || x >= 24 ? glowFaint : (x < 12 || x >= 20 ? glow : core));
         out.addPicture(ef(2, 0), "effects_2", arm, 1);
-        out.addEnlarged(ef(2, 1), "effects_2", crosshair(15, Color{255, 90, 90}, 4, false));
-        out.addEnlarged(ef(2, 2), "effects_2", crosshair(15, pal::kCapsule[0], 6, true));
-        out.addEnlarged(ef(2, 3), "effects_2", crosshair(17, Color{255, 220, 90}, 6, true));
+        out.addEnlarged(ef(2, 1), "effects_2", crosshair(19, Color{255, 90, 90}, 5, false));
+        out.addEnlarged(ef(2, 2), "effects_2", crosshair(19, pal::kCapsule[0], 7, true));
+        out.addEnlarged(ef(2, 3), "effects_2", crosshair(21, Color{255, 220, 90}, 7, true));
         out.addEnlarged(ef(2, 4), "effects_2", energyBolt(5, 18, Color{255, 120, 100}, 1));
     }
     // 3: fire ball

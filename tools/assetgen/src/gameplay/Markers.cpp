@@ -12,28 +12,34 @@ namespace {
 const Color kOn{255, 255, 255};
 
 Canvas tomb() {
-    Canvas mask(12, 15);
-    mask.roundRect(1, 1, 10, 13, 4, kOn);
-    Canvas t(14, 17);
-    Canvas stone(14, 17);
-    stone.blit(mask, 1, 1);
-    paintPart(t, stone, {{200, 196, 204}, {150, 144, 156}, {96, 90, 108}});
+    // The game centres the tomb on the crushed soldier's middle; the stone stands in the top
+    // half of a taller picture, so it rises behind him instead of hiding him. A pale rim round
+    // the dark outline keeps it apart from the block it lands on.
+    Canvas mask(14, 19);
+    mask.roundRect(0, 0, 14, 19, 5, kOn);
+    Canvas stone(18, 23);
+    stone.blit(mask, 2, 2);
+    Canvas t(18, 23);
+    paintPart(t, stone, {{214, 210, 218}, {160, 154, 166}, {100, 94, 112}});
     // engraved cross
     const Color groove = pal::kSlate, lip = pal::kSteelLight;
-    t.vline(7, 4, 10, groove);
-    t.hline(5, 9, 6, groove);
-    t.vline(8, 5, 10, lip);
-    t.hline(6, 9, 7, lip);
-    t.set(8, 6, groove);
+    t.vline(8, 5, 13, groove);
+    t.hline(6, 11, 7, groove);
+    t.vline(9, 6, 13, lip);
+    t.hline(7, 11, 8, lip);
+    t.set(9, 7, groove);
     // crack and moss
-    t.set(3, 9, groove);
-    t.set(4, 10, groove);
-    t.set(4, 11, groove);
-    for (int x = 2; x < 12; ++x) t.set(x, 14, (x % 3) ? pal::kGrass : pal::kLime);
-    t.set(3, 13, pal::kGrass);
-    t.set(10, 13, pal::kGrass);
+    t.set(4, 12, groove);
+    t.set(5, 13, groove);
+    t.set(5, 14, groove);
+    for (int x = 3; x < 15; ++x) t.set(x, 20, (x % 3) ? pal::kGrass : pal::kLime);
+    t.set(4, 19, pal::kGrass);
+    t.set(13, 19, pal::kGrass);
     t.outline(pal::kOutline);
-    return t;
+    t.outline(pal::kCream);
+    Canvas out(18, 46);
+    out.blit(t, 0, 0);
+    return out;
 }
 
 Canvas bubble(int kind) {

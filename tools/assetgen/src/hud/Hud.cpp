@@ -46,8 +46,8 @@ Canvas magazineView() {
         c.set(34, y, pal::kSteelLight);
         c.set(35, y + 1, pal::kSlateDark);
     }
-    // a stripe of colour marks on the spine
-    for (int i = 0; i < 4; ++i) c.rect(4, 20 + i * 10, 3, 6, pal::kCapsule[i]);
+    // the colour legend on the spine: each colour as its own shaped gem, as on the capsules
+    for (int i = 0; i < 4; ++i) c.blit(shapeGem(i, 7), 2, 18 + i * 10);
     return c;
 }
 
@@ -185,8 +185,8 @@ void makeHud(AssetSet& out) {
     out.addEnlarged("GP_SpecialButton_1.png", "hud", specialButton(true));
     out.addEnlarged("GP_BoosterViewA.png", "hud", boosterPanel(false));
     out.addEnlarged("GP_BoosterViewB.png", "hud", boosterPanel(true));
-    out.addEnlarged("GP_Booster_NoAdsCoinButton_0.png", "hud", coinPayButton(false, 34, 14, Face::Gold));
-    out.addEnlarged("GP_Booster_NoAdsCoinButton_1.png", "hud", coinPayButton(true, 34, 14, Face::Gold));
+    out.addEnlarged("GP_Booster_NoAdsCoinButton_0.png", "hud", coinPayButton(false, 34, 14, Face::Green));
+    out.addEnlarged("GP_Booster_NoAdsCoinButton_1.png", "hud", coinPayButton(true, 34, 14, Face::Green));
 }
 
 }  // namespace assetgen

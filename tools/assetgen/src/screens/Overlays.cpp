@@ -129,7 +129,8 @@ void makeOverlays(AssetSet& out) {
     out.addArt("ContinueLayer_ContinueText.png", "screens", titleText("CONTINUE?", 2, kGoldTop, kGoldBottom));
     out.addEnlarged("ContinueLayer_ContinueView.png", "screens", continueView());
     out.addEnlarged("ContinueLayer_GageBar.png", "screens", gaugeBar());
-    pair(out, "ContinueLayer_CoinButtonB", "screens", 50, 22, Face::Gold, nullptr);
+    // Green, not gold: the white price on it must read.
+    pair(out, "ContinueLayer_CoinButtonB", "screens", 50, 22, Face::Green, nullptr);
 
     // game over
     out.addArt("GameoverLayer_TitleText.png", "screens",

@@ -10,16 +10,25 @@ namespace {
 const Color kOn{255, 255, 255};
 
 Canvas hand() {
-    // a gloved hand pointing up with its index finger (drawn at scale 3)
-    Canvas shape(16, 20);
-    shape.roundRect(5, 0, 4, 11, 2, kOn);   // index finger
-    shape.roundRect(2, 8, 12, 10, 3, kOn);  // palm and folded fingers
-    shape.roundRect(0, 9, 4, 6, 2, kOn);    // thumb
+    // A gloved hand pointing up (drawn at scale 3): the index finger raised, the thumb out to
+    // the left, and the three folded fingers stacked down the right side, each set in a little.
+    const Ramp glove{pal::kWhite, {226, 226, 236}, {170, 170, 190}};
+    const Color crease{120, 120, 146};
     Canvas c(16, 20);
-    paintPart(c, shape, {pal::kWhite, {226, 226, 236}, {170, 170, 190}});
-    for (int x : {8, 11}) c.vline(x, 10, 13, Color{170, 170, 190});
-    c.hline(3, 12, 17, pal::kSky);
-    c.hline(3, 12, 18, pal::kNavy);
+    auto part = [&](int x, int y, int w, int h, int r) {
+        Canvas shape(16, 20);
+        shape.roundRect(x, y, w, h, r, kOn);
+        paintPart(c, shape, glove, crease);
+    };
+    part(3, 9, 10, 9, 3);      // palm
+    part(8, 8, 6, 3, 1);       // middle finger, folded
+    part(8, 11, 6, 3, 1);      // ring finger
+    part(8, 14, 5, 3, 1);      // little finger
+    part(0, 8, 5, 6, 2);       // thumb, out to the side
+    part(4, 0, 4, 12, 2);      // index finger
+    c.hline(5, 6, 5, crease);  // its knuckle
+    c.rect(3, 17, 10, 2, pal::kSky);
+    c.hline(3, 12, 19, pal::kNavy);
     Canvas out(18, 22);
     out.blit(c, 1, 1);
     out.outline(pal::kOutline);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -20,9 +21,10 @@ std::set<std::string> contentsOf(const fs::path& folder) {
 
 }  // namespace
 
-TEST(AtomicFile, TheTemporaryLivesBesideTheFile) {
-    EXPECT_EQ(engine::temporaryFileFor("/data/store.plist"), fs::path("/data/store.plist.tmp"));
-    EXPECT_EQ(engine::temporaryFileFor("notes"), fs::path("notes.tmp"));
+TEST(AtomicFile, TheTemporaryLivesBesideTheFileNamedByItsWriter) {
+    const std::string pid = std::to_string(getpid());
+    EXPECT_EQ(engine::temporaryFileFor("/data/store.plist"), fs::path("/data/store.plist.tmp-" + pid));
+    EXPECT_EQ(engine::temporaryFileFor("notes"), fs::path("notes.tmp-" + pid));
 }
 
 TEST(AtomicFile, WritesANewFileAndLeavesNothingElse) {

@@ -121,7 +121,7 @@ TEST_F(StoreTest, InterruptedWriteLeavesTheOldValues) {
     EXPECT_EQ(folderContents(), (std::set<std::string>{"store.plist"}));
 }
 
-TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST_F(StoreTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     const std::string whole = toPlistXml(Value(ValueMap{{"GameCoin", 5}, {"Best_Score", 10}}));
     const struct {
         const char* what;
@@ -133,19 +133,22 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
         {"a string at the root", toPlistXml(Value("GameCoin"))},
         {"empty file", ""},
         {"binary junk", std::string("bplist00\x00\x01\x02\x03", 12)},
+        {"larger than any store", std::string(Store::kMostBytes + 1, ' ')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeBytes(file(), c.bytes);
-        fs::remove(file().string() + ".corrupt");
+        for (const auto& name : folderContents())
+            if (name.starts_with("store.plist.corrupt")) fs::remove(_dir / name);
 
         LogCapture log;
         {
             Store s(file());
             EXPECT_TRUE(s.values().empty());
+            EXPECT_FALSE(s.isMemoryOnly());
             EXPECT_FALSE(fs::exists(file()));
-            EXPECT_EQ(readBytes(file().string() + ".corrupt"), c.bytes);  // kept for a look later
-            EXPECT_GE(log.count("store.plist.corrupt"), 1u);
+            EXPECT_EQ(readBytes(file().string() + ".corrupt.1"), c.bytes);  // kept for a look later
+            EXPECT_EQ(log.count("store.plist.corrupt.1"), 1u);
 
             // First-run values can be written over it.
             s.setBool("GameFirst", true);

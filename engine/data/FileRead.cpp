@@ -56,7 +56,8 @@ FileRead readRegularFile(const std::filesystem::path& file, uint64_t maxBytes) {
         // A file where a folder should be on the way also means there is no such file.
         if (error == ENOENT || error == ENOTDIR) return failed(P::Missing, message);
         if (error == EACCES || error == EPERM) return failed(P::NoPermission, message);
-        if (error == ENXIO || error == ENODEV) return failed(P::NotRegular, file.string() + " is not a regular file");
+        if (error == ENXIO || error == ENODEV)
+            return failed(P::NotRegular, file.string() + " is not a regular file");
         return failed(P::Unreadable, message);
     }
     const Closer closer(fd);

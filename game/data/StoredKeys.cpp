@@ -46,8 +46,8 @@ std::vector<Rule> rules() {
     return table;
 }
 
-// Decimal text of a time within the clock's range, as "GameTime" is written.
-std::optional<long> timeFromText(const std::string& text) {
+// A whole decimal number as text, as "GameTime" is written.
+std::optional<long> numberFromText(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -67,7 +67,7 @@ bool hasKind(const engine::Value& v, Kind kind) {
             return v.type() == engine::Value::Type::Int;
         case Kind::Time: {
             if (v.type() != engine::Value::Type::String) return false;
-            const auto t = timeFromText(v.asString());
+            const auto t = numberFromText(v.asString());
             return t && inClockRange(*t);
         }
     }
@@ -82,6 +82,11 @@ std::optional<engine::Value> meaning(const engine::Value& v, Kind kind) {
         if (std::isfinite(d) && d == std::floor(d) && d >= std::numeric_limits<int>::min() &&
             d <= std::numeric_limits<int>::max())
             return engine::Value(static_cast<int>(d));
+    }
+    if (kind == Kind::Int && v.type() == T::String) {
+        const auto n = numberFromText(v.asString());
+        if (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max())
+            return engine::Value(static_cast<int>(*n));
     }
     if (kind == Kind::Time && v.type() == T::Int && inClockRange(v.asInt64()))
         return engine::Value(engine::format("%lld", static_cast<long long>(v.asInt64())));
@@ -186,7 +191,7 @@ void writeFirstRunValues() {
 
 long gameTime() {
     const std::string text = engine::Stage::current().store().getString(kGameTime);
-    const auto value = timeFromText(text);
+    const auto value = numberFromText(text);
     if (!value) {
         engine::logWarning("stored \"GameTime\" \"" + text + "\" is not a number; reading it as 0");
         return 0;

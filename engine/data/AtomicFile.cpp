@@ -155,7 +155,7 @@ std::optional<std::string> replaceFileAtomically(const fs::path& file, std::stri
     // be synced (some file systems refuse) is worth a warning, not a failed write.
     const fs::path folder = folderOf(*target);
     FileDescriptor dir(calls, calls.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (!dir.isOpen() || calls.syncFolder(dir.get()) != 0)
+    if (!dir.isOpen() || calls.syncFolder(dir.get()) != 0 || !dir.close())
         logWarning(format("cannot sync folder %s: %s", folder.c_str(), systemError().c_str()));
     return std::nullopt;
 }

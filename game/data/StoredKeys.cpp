@@ -64,7 +64,7 @@ bool hasKind(const engine::Value& v, Kind kind) {
         case Kind::Bool:
             return v.type() == engine::Value::Type::Bool;
         case Kind::Int:
-            return v.type() == engine::Value::Type::Int;
+            return v.type() == engine::Value::Type::Int && v.asInt64() == v.asInt();  // 32 bits
         case Kind::Time: {
             if (v.type() != engine::Value::Type::String) return false;
             const auto t = numberFromText(v.asString());
@@ -83,6 +83,7 @@ std::optional<engine::Value> meaning(const engine::Value& v, Kind kind) {
             d <= std::numeric_limits<int>::max())
             return engine::Value(static_cast<int>(d));
     }
+    if (kind == Kind::Int && v.type() == T::Int) return engine::Value(v.asInt());  // the nearest that fits
     if (kind == Kind::Int && v.type() == T::String) {
         const auto n = numberFromText(v.asString());
         if (n && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max())

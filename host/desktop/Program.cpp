@@ -84,6 +84,8 @@ int runProgram(const std::vector<std::string>& args) {
         const engine::FileRead text = engine::readRegularFile(*options.script, kMostScriptBytes);
         if (text.problem == engine::FileRead::Problem::TooLarge)
             return complain(kUsage, "--script: " + text.message + ", the most a script may be");
+        if (text.problem == engine::FileRead::Problem::NotRegular)
+            return complain(kUsage, "--script: " + text.message + ", not a script file");
         if (!text.ok()) return complain(kUsage, "--script: cannot read " + text.message);
         ScriptResult result = parseScript(text.bytes);
         if (!result.ok()) return complain(kUsage, options.script->string() + " " + result.error);

@@ -8,6 +8,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/text/Utf8.h"
 #include "host/headless/Numbers.h"
 
 namespace host {
@@ -101,6 +102,7 @@ Parsed parseSet(const Args& a) {
     if (a.size() < 2 || (a.size() < 3 && a[1] != "string")) return usage(form);
     command::Set set;
     set.key = std::string(a[0]);
+    if (!engine::isValidUtf8(set.key)) return bad("the key is not valid UTF-8");
     if (a[1] == "bool") {
         if (a.size() != 3) return usage(form);
         const auto b = boolFromText(a[2]);
@@ -117,6 +119,8 @@ Parsed parseSet(const Args& a) {
     } else if (a[1] == "string") {
         // The rest of the line, inner blanks kept; nothing at all is the empty string.
         set.stringValue = a.size() > 2 ? std::string(a.restFrom(2)) : std::string();
+        // The store would refuse it; better the script stops here, naming the line.
+        if (!engine::isValidUtf8(set.stringValue)) return bad("the text is not valid UTF-8");
     } else {
         return bad("the type is bool, int or string");
     }

@@ -24,8 +24,8 @@ namespace {
 // Large enough that half of a write is a torn file, not a lucky whole one.
 const ValueMap kOld{{"GameCoin", 100}, {"Note", std::string(20000, 'o')}};
 const ValueMap kNew{{"GameCoin", 101}, {"Note", std::string(30000, 'n')}, {"TUTORIAL", true}};
-const std::vector<std::string> kSave{"open", "write", "sync file", "close",
-                                     "rename", "open", "sync folder", "close"};
+const std::vector<std::string> kSave{"open",   "write", "sync file",   "close",
+                                     "rename", "open",  "sync folder", "close"};
 constexpr int kRename = 4;
 
 class SaveFaults : public ::testing::Test {
@@ -79,7 +79,8 @@ TEST_F(SaveFaults, EachCallFailingLeavesAWholeStoreSaysSoOnceAndTheNextSaveSucce
     int cases = 0;
     for (int point = 0; point < int(kSave.size()); ++point) {
         for (const int error : {ENOSPC, EIO, EACCES}) {
-            SCOPED_TRACE(kSave[point] + " (point " + std::to_string(point) + ") fails: " + std::strerror(error));
+            SCOPED_TRACE(kSave[point] + " (point " + std::to_string(point) +
+                         ") fails: " + std::strerror(error));
             saveOld();
             FaultyWriteCalls calls;
             calls.failAt(point, error);

@@ -19,9 +19,11 @@ namespace {
 
 // Property-list elements of every kind, and text that no strict reader takes.
 const std::vector<std::string> kDamaged = {
-    "<string>yes</string>",        "<string>\xff\xfe</string>", "<real>nan</real>", "<real>-inf</real>",
-    "<real>0.5</real>",            "<integer>-9223372036854775808</integer>", "<data>AAEC</data>",
-    "<date>2027-01-01T00:00:00Z</date>", "<array><true/></array>", "<dict><key>a</key><false/></dict>",
+    "<string>yes</string>",   "<string>\xff\xfe</string>",
+    "<real>nan</real>",       "<real>-inf</real>",
+    "<real>0.5</real>",       "<integer>-9223372036854775808</integer>",
+    "<data>AAEC</data>",      "<date>2027-01-01T00:00:00Z</date>",
+    "<array><true/></array>", "<dict><key>a</key><false/></dict>",
 };
 
 engine::Value::Type typeOf(const std::string& key) {
@@ -62,8 +64,9 @@ TEST(DamagedStores, EachKeyDamagedInTurnIsRepairedAloneAndTheRestKept) {
                 }
             }
             EXPECT_EQ(now.at(key).type(), typeOf(key));
-            const auto repaired = std::count_if(h.logLines().begin() + long(before), h.logLines().end(),
-                                                [&](const std::string& l) { return l.find("repaired") != std::string::npos; });
+            const auto repaired =
+                std::count_if(h.logLines().begin() + long(before), h.logLines().end(),
+                              [&](const std::string& l) { return l.find("repaired") != std::string::npos; });
             EXPECT_EQ(repaired, 1);
             EXPECT_EQ(engine::readPlistFile(h.dataDir() / "store.plist"), engine::Value(now));
             ++cases;

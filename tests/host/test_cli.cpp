@@ -162,14 +162,21 @@ TEST_F(CliTest, ScriptsThatAreNoFilesOrTooLargeOrWaitTooLongAreRefused) {
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);  // a blocking read would hang the start
     std::filesystem::create_directory(dir / "folder");
     hosttest::writeText(dir / "large.txt", std::string(1 << 20, '#') + "\n");
+    int written = 0;
+    const auto scriptFile = [&](const std::string& text) {
+        const auto file = dir / ("script-" + std::to_string(++written) + ".txt");
+        hosttest::writeText(file, text);
+        return file.string();
+    };
     for (const auto& [file, named] : std::vector<std::pair<std::string, std::string>>{
              {(dir / "folder").string(), "is a folder"},
              {(dir / "pipe").string(), "is a pipe"},
              {"/dev/zero", "is a character device"},
              {(dir / "large.txt").string(), "larger than 1 MB"},
-             {script("wait 1e300\n"), "line 1"},
-             {script("wait 1000000.5\n"), "line 1"},
-             {script("clock 9223372036854775807\n"), "line 1"},
+             {scriptFile("wait 1e300\n"), "line 1"},
+             {scriptFile("wait 1000000.5\n"), "line 1"},
+             {scriptFile("clock 9223372036854775807\n"), "line 1"},
+             {scriptFile("wait 0\nset Name string caf\xe9\n"), "line 2: the text is not valid UTF-8"},
          }) {
         const auto run = runValcrest(headless({"--start", "demo", "--script", file}), dir.path());
         EXPECT_EQ(run.status, 2) << named;

@@ -25,7 +25,7 @@ enum class Outcome {
 
 std::string progress() {
     engine::ValueMap values{{"GameFirst", true}, {"GameSecond", true}, {"TUTORIAL", true},
-                            {"GameCoin", 12345}, {"Best_Score", 900},   {"GameTime", "1799990000"},
+                            {"GameCoin", 12345}, {"Best_Score", 900},  {"GameTime", "1799990000"},
                             {"Box_Time", 0}};
     return engine::toPlistXml(engine::Value(values));
 }
@@ -50,7 +50,8 @@ std::vector<Case> cases() {
     std::vector<Case> all = {
         {"whole", bytes(whole), Outcome::Kept},
         {"a byte-order mark first", bytes("\xEF\xBB\xBF" + whole), Outcome::Kept},
-        {"text that is not UTF-8", bytes(withValue(whole, "GameTime", "<string>17\xff</string>")), Outcome::Kept},
+        {"text that is not UTF-8", bytes(withValue(whole, "GameTime", "<string>17\xff</string>")),
+         Outcome::Kept},
         {"GameFirst a string", bytes(withValue(whole, "GameFirst", "<string>yes</string>")), Outcome::Kept},
         {"GameFirst not a number", bytes(withValue(whole, "GameFirst", "<real>nan</real>")), Outcome::Kept},
         {"GameFirst data", bytes(withValue(whole, "GameFirst", "<data>AAEC</data>")), Outcome::Kept},
@@ -59,7 +60,8 @@ std::vector<Case> cases() {
         {"binary junk", bytes(std::string("bplist00\x00\x01\x02\x03\xff", 13)), Outcome::SetAside},
         {"over 16 MB", bytes(whole + std::string(16 << 20, '\n')), Outcome::SetAside},
         {"a pipe", [](const fs::path& f) { mkfifo(f.c_str(), 0600); }, Outcome::LeftAlone},
-        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, Outcome::LeftAlone},
+        {"a link to /dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         Outcome::LeftAlone},
         {"a folder", [](const fs::path& f) { fs::create_directory(f); }, Outcome::LeftAlone},
         {"a link to a store elsewhere",
          [whole](const fs::path& f) {
@@ -87,9 +89,10 @@ TEST(DamagedStore, TheProgramStartsAndKeepsSetsAsideOrLeavesAloneAsItShould) {
         c.make(store);
         const std::string before = fs::is_regular_file(store) ? hosttest::readText(store) : "";
 
-        const auto run = hosttest::runValcrest({"--headless", "--assets", VALCREST_ASSET_DIR, "--data", data.string(),
-                                                "--clock", "1800000000", "--start", "logo", "--seconds", "0.5"},
-                                               dir.path());
+        const auto run =
+            hosttest::runValcrest({"--headless", "--assets", VALCREST_ASSET_DIR, "--data", data.string(),
+                                   "--clock", "1800000000", "--start", "logo", "--seconds", "0.5"},
+                                  dir.path());
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;

@@ -1,5 +1,6 @@
 #include "engine/base/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -13,8 +14,9 @@ Clock Clock::virtualAt(int64_t unixSeconds) {
 }
 
 int64_t Clock::unixSeconds() const {
-    if (_virtual) return static_cast<int64_t>(std::floor(_now));
-    return static_cast<int64_t>(std::time(nullptr));
+    const double now = _virtual ? std::floor(_now) : static_cast<double>(std::time(nullptr));
+    if (!(now > 0)) return 0;  // also a clock advanced into NaN
+    return static_cast<int64_t>(std::min(now, static_cast<double>(kLatestUnixSeconds)));
 }
 
 void Clock::set(int64_t unixSeconds) {

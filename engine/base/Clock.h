@@ -8,10 +8,15 @@ namespace engine {
 // says and advances only with simulated time (headless runs and tests).
 class Clock {
 public:
+    // The times a clock gives: 1970 to the end of the year 9999. Anything outside is a damaged
+    // value or a mistyped option, and arithmetic on it could overflow.
+    static constexpr int64_t kLatestUnixSeconds = 253402300799;
+
     Clock() = default;  // wall clock
 
     static Clock virtualAt(int64_t unixSeconds);
 
+    // Kept within 0 to kLatestUnixSeconds.
     int64_t unixSeconds() const;
     bool isVirtual() const { return _virtual; }
 

@@ -15,6 +15,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RealText.h"
+#include "engine/data/FileRead.h"
 #include "engine/data/PlistGuard.h"
 
 namespace engine {
@@ -24,6 +25,10 @@ struct PlistFree {
     void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Far above any asset or store; a file in the way of one is not read whole into memory.
+constexpr uint64_t kMostPlistFileBytes = uint64_t{64} << 20;
 
 // Dates in property lists count from 2001-01-01 UTC.
 constexpr int64_t kPlistEpochInUnix = 978307200;
@@ -218,6 +223,8 @@ std::optional<Vec2> pair(Scanner& s) {
 }  // namespace
 
 Value readPlistData(std::string_view bytes, std::string_view nameForLog) {
+    // Some editors start UTF-8 text with a byte-order mark, which the decoder does not take.
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
     if (bytes.empty()) {
         logError(format("plist: %.*s is empty", static_cast<int>(nameForLog.size()), nameForLog.data()));
         return {};
@@ -242,18 +249,12 @@ Value readPlistData(std::string_view bytes, std::string_view nameForLog) {
 }
 
 Value readPlistFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        logError(format("plist: cannot open %s", file.c_str()));
+    const FileRead read = readRegularFile(file, kMostPlistFileBytes);
+    if (!read.ok()) {
+        logError("plist: cannot read " + read.message);
         return {};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        logError(format("plist: cannot read %s", file.c_str()));
-        return {};
-    }
-    return readPlistData(bytes.str(), file.string());
+    return readPlistData(read.bytes, file.string());
 }
 
 std::string toPlistXml(const Value& root) {

@@ -9,6 +9,7 @@
 #include "engine/action/Animation.h"
 #include "engine/action/Ease.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "game/data/GameAudio.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
@@ -193,7 +194,7 @@ void GamePlayScene::boosterActionC_CallFunc_1(engine::Node* bullet, int, int cou
         const Ref<CustomBlockSprite> block = _blocks.front();
         block->setLocalZOrder(2);
         block->stopAllActions();
-        ++_score;
+        _score = engine::saturatingAdd(_score, 1);
         UILayer::setScoreChange(_score);
         blockBreakAction(block.get());
         _blocks.erase(_blocks.begin());

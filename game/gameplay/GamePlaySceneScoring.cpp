@@ -9,6 +9,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "engine/data/Plist.h"
 #include "game/data/GameAudio.h"
 #include "game/data/GameData.h"
@@ -103,12 +104,12 @@ void GamePlayScene::blockMatchAction() {
 }
 
 void GamePlayScene::scoreAndBreak(CustomBlockSprite* block, int points) {
-    _score += points;
+    _score = engine::saturatingAdd(_score, points);
     UILayer::setScoreChange(_score);
     scoreDataSettings(_score);
     if (block->getCoinCount() != 0) {
-        _gameCoin += block->getCoinCount();
-        UILayer::setCoinChange(_gameCoin + _startCoin);
+        _gameCoin = engine::saturatingAdd(_gameCoin, block->getCoinCount());
+        UILayer::setCoinChange(engine::saturatingAdd(_gameCoin, _startCoin));
     }
     if (block->getSpCount() != 0) UILayer::setSpecialGageAction(static_cast<float>(block->getSpCount() * 10));
     blockBreakAction(block);

@@ -6,6 +6,7 @@
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "engine/data/Store.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
@@ -125,7 +126,7 @@ void UILayer::onGameOverStartActionB(int balance, int earned, int combo) {
     _existingCoinN = balance;
     _profitCoinN = earned;
     // The coins are the player's from the moment of death, whatever happens next.
-    store().setInt(StoredKeys::kGameCoin, balance + earned);
+    store().setInt(StoredKeys::kGameCoin, engine::saturatingAdd(balance, earned));
     store().flush();
     if (!_uiLy_Self) return;
 
@@ -138,7 +139,7 @@ void UILayer::onGameOverStartActionB(int balance, int earned, int combo) {
     if (store().getInt(StoredKeys::kBestCombo) < combo) _isNewBestCombo = true;
 
     _continueCoinBt_C->setVisible(true);
-    const bool affordable = balance + earned >= kContinuePrice;
+    const bool affordable = engine::saturatingAdd(balance, earned) >= kContinuePrice;
     if (_isContinue || !affordable) {
         showGameOverViewAction();
     } else {
@@ -221,12 +222,12 @@ void UILayer::continueButtonActions(engine::Node* sender) {
     const int price = kContinuePrice;
     if (_delegate) {
         if (_profitCoinN < price) {
-            _delegate->continueCoinChange_Delegate(true, _existingCoinN - price);
+            _delegate->continueCoinChange_Delegate(true, engine::saturatingSub(_existingCoinN, price));
         } else {
-            _delegate->continueCoinChange_Delegate(false, _profitCoinN - price);
+            _delegate->continueCoinChange_Delegate(false, engine::saturatingSub(_profitCoinN, price));
         }
     }
-    const int total = _existingCoinN + _profitCoinN - price;
+    const int total = engine::saturatingSub(engine::saturatingAdd(_existingCoinN, _profitCoinN), price);
     _coinText->setString(coinString(total));
     _coinText->setScale(getCoinFontScale());
     store().setInt(StoredKeys::kGameCoin, total);

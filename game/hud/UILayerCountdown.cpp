@@ -6,6 +6,7 @@
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "engine/data/Store.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
@@ -202,7 +203,7 @@ void UILayer::boosterButtonActions(engine::Node* sender) {
     boostMenuOnOff_CallFunc_1(nullptr, false);
 
     if (sender && sender->getTag() == kBuyButtonTag) {
-        const int balance = store().getInt(StoredKeys::kGameCoin) - kBoosterPrice;
+        const int balance = engine::saturatingSub(store().getInt(StoredKeys::kGameCoin), kBoosterPrice);
         store().setInt(StoredKeys::kGameCoin, balance);
         store().flush();
         _coinText->setString(coinString(balance));

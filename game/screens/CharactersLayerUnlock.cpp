@@ -5,6 +5,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Ease.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
 #include "game/data/GameAudio.h"
@@ -38,7 +39,7 @@ void CharactersLayer::unlockAction() {
 
     if (_delegate) _delegate->charactersLy_AndroidStateChange_Delegate(true);
     GameAudio::playEffect("Sound_Button.wav");
-    _coin -= price;
+    _coin = engine::saturatingSub(_coin, price);
     engine::Store& store = engine::Stage::current().store();
     store.setInt(StoredKeys::kGameCoin, _coin);
     store.setBool(StoredKeys::characterOpen(number), true);

@@ -7,6 +7,7 @@
 #include "engine/action/Actions.h"
 #include "engine/action/Animation.h"
 #include "engine/base/Log.h"
+#include "engine/base/Saturating.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
@@ -184,7 +185,7 @@ void TitleScene::coinBox_CoinChangeAction_CallFunc_1(engine::Node* sender, int a
     store.setString(StoredKeys::kGameTime,
                     engine::format("%ld", static_cast<long>(stage.clock().unixSeconds())));
     store.setInt(StoredKeys::kBoxTime, CoinBoxClock::kFullWait);
-    const int coins = store.getInt(StoredKeys::kGameCoin) + amount;
+    const int coins = engine::saturatingAdd(store.getInt(StoredKeys::kGameCoin), amount);
     store.setInt(StoredKeys::kGameCoin, coins);
     store.flush();
     setCoinChange(coins);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/base/Clock.h"
 #include "host/headless/Numbers.h"
 
 namespace host {
@@ -75,7 +76,8 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--clock",
          [](Options& o, const std::string& v) -> std::string {
              o.clock = parseInteger(v);
-             return o.clock && *o.clock >= 0 ? "" : "expected Unix seconds";
+             if (o.clock && *o.clock >= 0 && *o.clock <= engine::Clock::kLatestUnixSeconds) return {};
+             return "expected Unix seconds from 0 to " + std::to_string(engine::Clock::kLatestUnixSeconds);
          }},
         {"--script",
          [](Options& o, const std::string& v) -> std::string {
@@ -86,7 +88,8 @@ const std::map<std::string, Setter>& valueOptions() {
         {"--seconds",
          [](Options& o, const std::string& v) -> std::string {
              o.seconds = parseReal(v);
-             return o.seconds && *o.seconds >= 0 ? "" : "expected a number of seconds";
+             if (o.seconds && *o.seconds >= 0 && *o.seconds <= kMostSeconds) return {};
+             return "expected a number of seconds from 0 to " + std::to_string(int64_t(kMostSeconds));
          }},
         {"--games",
          [](Options& o, const std::string& v) -> std::string {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/data/FileRead.h"
+#include "engine/data/FolderLock.h"
 #include "host/autoplay/Autoplay.h"
 #include "host/desktop/Folders.h"
 #include "host/desktop/Options.h"
@@ -25,15 +25,6 @@ constexpr int kUsage = 2;
 int complain(int status, const std::string& message) {
     std::fprintf(stderr, "valcrest: %s\n", message.c_str());
     return status;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
 }
 
 int runHeadless(const Options& options, Session::Setup setup, const std::vector<ScriptLine>& script) {
@@ -90,9 +81,13 @@ int runProgram(const std::vector<std::string>& args) {
     // The whole script is checked before anything starts.
     std::vector<ScriptLine> script;
     if (options.script) {
-        const auto text = readFile(*options.script);
-        if (!text) return complain(kUsage, "--script: cannot read " + options.script->string());
-        ScriptResult result = parseScript(*text);
+        const engine::FileRead text = engine::readRegularFile(*options.script, kMostScriptBytes);
+        if (text.problem == engine::FileRead::Problem::TooLarge)
+            return complain(kUsage, "--script: " + text.message + ", the most a script may be");
+        if (text.problem == engine::FileRead::Problem::NotRegular)
+            return complain(kUsage, "--script: " + text.message + ", not a script file");
+        if (!text.ok()) return complain(kUsage, "--script: cannot read " + text.message);
+        ScriptResult result = parseScript(text.bytes);
         if (!result.ok()) return complain(kUsage, options.script->string() + " " + result.error);
         script = std::move(result.lines);
     }
@@ -104,6 +99,10 @@ int runProgram(const std::vector<std::string>& args) {
     if (!dataDir) return complain(kUsage, "no data folder: give --data, or set XDG_DATA_HOME or HOME");
     std::filesystem::create_directories(*dataDir, ec);
     if (ec) engine::logWarning("Cannot create the data folder " + dataDir->string() + ": " + ec.message());
+    // One program per data folder: two would each save over the other's progress.
+    const engine::FolderLock lock(*dataDir);
+    if (lock.inUse()) return complain(kFailed, lock.problem());
+    if (!lock.held()) engine::logWarning(lock.problem() + "; going on without the lock");
 
     Session::Setup setup;
     setup.assetDir = chooseAssetDir(options.assets, executableDir(), VALCREST_BUILD_ASSET_DIR);

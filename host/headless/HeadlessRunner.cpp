@@ -1,5 +1,6 @@
 #include "host/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Stage.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "host/headless/Dump.h"
 #include "host/headless/NodeFinder.h"
+#include "host/headless/Numbers.h"
 #include "host/session/Session.h"
 
 namespace host {
@@ -21,7 +23,8 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 int64_t framesFor(double seconds) {
-    return std::llround(seconds / HeadlessRunner::kFrameSeconds);
+    // Scripts and options are bounded; this keeps llround defined whatever the caller passes.
+    return std::llround(std::clamp(seconds, 0.0, kMostSeconds) / HeadlessRunner::kFrameSeconds);
 }
 
 void makeParentFolder(const std::filesystem::path& file) {

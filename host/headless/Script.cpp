@@ -1,10 +1,14 @@
 #include "host/headless/Script.h"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
 
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/text/Utf8.h"
 #include "host/headless/Numbers.h"
 
 namespace host {
@@ -98,6 +102,7 @@ Parsed parseSet(const Args& a) {
     if (a.size() < 2 || (a.size() < 3 && a[1] != "string")) return usage(form);
     command::Set set;
     set.key = std::string(a[0]);
+    if (!engine::isValidUtf8(set.key)) return bad("the key is not valid UTF-8");
     if (a[1] == "bool") {
         if (a.size() != 3) return usage(form);
         const auto b = boolFromText(a[2]);
@@ -114,6 +119,8 @@ Parsed parseSet(const Args& a) {
     } else if (a[1] == "string") {
         // The rest of the line, inner blanks kept; nothing at all is the empty string.
         set.stringValue = a.size() > 2 ? std::string(a.restFrom(2)) : std::string();
+        // The store would refuse it; better the script stops here, naming the line.
+        if (!engine::isValidUtf8(set.stringValue)) return bad("the text is not valid UTF-8");
     } else {
         return bad("the type is bool, int or string");
     }
@@ -128,7 +135,8 @@ const std::map<std::string_view, CommandParser>& parsers() {
          [](const Args& a) {
              if (a.size() != 1) return usage("wait SECONDS");
              const auto s = parseReal(a[0]);
-             if (!s || *s < 0) return bad("seconds must be a number >= 0");
+             if (!s || *s < 0 || *s > kMostSeconds)
+                 return bad(engine::format("seconds must be a number from 0 to %.0f", kMostSeconds));
              return Parsed{command::Wait{*s}, {}};
          }},
         {"frames",
@@ -154,14 +162,17 @@ const std::map<std::string_view, CommandParser>& parsers() {
          [](const Args& a) {
              if (a.size() != 1) return usage("clock UNIX_SECONDS");
              const auto t = parseInteger(a[0]);
-             if (!t) return bad("the clock is a whole number of Unix seconds");
+             if (!t || *t < 0 || *t > engine::Clock::kLatestUnixSeconds)
+                 return bad(engine::format("the clock is a whole number of Unix seconds from 0 to %lld",
+                                           static_cast<long long>(engine::Clock::kLatestUnixSeconds)));
              return Parsed{command::Clock{*t}, {}};
          }},
         {"advance-clock",
          [](const Args& a) {
              if (a.size() != 1) return usage("advance-clock SECONDS");
              const auto s = parseReal(a[0]);
-             if (!s) return bad("seconds must be a number");
+             if (!s || std::abs(*s) > double(engine::Clock::kLatestUnixSeconds))
+                 return bad("seconds must be a number no further than the clock's range");
              return Parsed{command::AdvanceClock{*s}, {}};
          }},
         {"background", [](const Args& a) { return bareCommand<command::Background>(a, "background"); }},
@@ -213,6 +224,8 @@ std::optional<engine::KeyCode> keyFromName(std::string_view name) {
 
 ScriptResult parseScript(std::string_view text) {
     ScriptResult result;
+    // Some editors start UTF-8 text with a byte-order mark; it is not part of the first command.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int number = 0;
     for (size_t pos = 0; pos <= text.size();) {
         size_t end = text.find('\n', pos);

@@ -87,6 +87,9 @@ struct ScriptResult {
     bool ok() const { return error.empty(); }
 };
 
+// A script is a page of commands; a file far larger is not one.
+inline constexpr uint64_t kMostScriptBytes = uint64_t{1} << 20;
+
 // The whole script is parsed before anything runs: one bad line rejects it.
 // Blank lines and comments (from a '#' at the start of a word to the end of the line) are skipped.
 ScriptResult parseScript(std::string_view text);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapLabel.h"
 #include "tests/game/DeathFixture.h"
@@ -90,6 +92,17 @@ TEST_F(HudContinue, DeathStoresTheCoinsAtOnceAndFadesThePlayElements) {
     EXPECT_TRUE(UILayer::_playLy->isVisible());
     runUntilTime(t + 0.5 + kFrame);
     EXPECT_FALSE(UILayer::_playLy->isVisible());
+}
+
+TEST_F(HudContinue, CoinsAtTheTopOfTheRangeStayThereInsteadOfTurningNegative) {
+    const int most = std::numeric_limits<int>::max();
+    const struct { int balance, earned; } cases[] = {{most - 47, 48}, {most, most}, {48, most}};
+    for (const auto& c : cases) {
+        buildHud();
+        die(c.balance, c.earned);
+        EXPECT_EQ(h.store().getInt("GameCoin"), most) << c.balance << " + " << c.earned;
+        EXPECT_EQ(death::onDisk(h, "GameCoin").asInt(), most);
+    }
 }
 
 TEST_F(HudContinue, TheGaugeDrainsIn8SecondsOr3Point2TimesFasterWhileHeld) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <climits>
 #include <cstdlib>
 
@@ -159,6 +161,16 @@ TEST_F(CoinBox, CollectingPaysTwentyFiveToFortyFiveAndWaitsFourHours) {
     h.run(1);
     EXPECT_TRUE(
         h.findAll([](engine::Node* n) { return n->pictureName().rfind("GP_Coin_", 0) == 0; }).empty());
+}
+
+TEST_F(CoinBox, CollectingAtTheTopOfTheCoinRangeStaysThere) {
+    const int most = std::numeric_limits<int>::max();
+    h.setStore("GameCoin", most - 5);
+    show();
+    front::tapNode(h, TitleScene::_coinBoxBt);
+    ASSERT_TRUE(h.runUntil([] { return TitleScene::_coinBox_Sec == 14400; }, 0.1 + kTolerance));
+    EXPECT_EQ(h.store().getInt("GameCoin"), most);
+    EXPECT_EQ(TitleScene::_gameCoin->getString(), "\\" + std::to_string(most));
 }
 
 TEST_F(CoinBox, ACollectionSurvivesTheProgramEndingBeforeTheNextSave) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "engine/data/AtomicFile.h"
+#include "engine/data/Plist.h"
 #include "engine/data/Store.h"
 #include "game/app/SceneFlow.h"
 #include "game/data/InfoData.h"
@@ -241,3 +244,109 @@ TEST_F(BadGameData, ABlockWithoutBreakPiecesStillLeavesAfterItsBreak) {
 }
 
 }  // namespace
+
+// ---- stored values of the wrong type: each is repaired alone, and nothing else changes
+
+namespace {
+
+// The store file of a player with progress, with `key` holding `bad` (a property-list element).
+std::string storeWith(const engine::ValueMap& progress, const std::string& key, const std::string& bad) {
+    engine::ValueMap values = progress;
+    values[key] = engine::Value("@BAD@");
+    std::string xml = engine::toPlistXml(engine::Value(values));
+    const std::string placeholder = "<string>@BAD@</string>";
+    return xml.replace(xml.find(placeholder), placeholder.size(), bad);
+}
+
+size_t repairLines(const GameHarness& h, const std::string& key) {
+    return static_cast<size_t>(
+        std::count_if(h.logLines().begin(), h.logLines().end(), [&](const std::string& l) {
+            return l.find("stored \"" + key + "\" held") != std::string::npos &&
+                   l.find("repaired") != std::string::npos;
+        }));
+}
+
+engine::ValueMap progress() {
+    GameHarness h;
+    h.setPlayedBefore();
+    h.setStore("GameCoin", 12345);
+    h.setStore("Best_Score", 900);
+    h.setStore("Chracter_Open_5", true);
+    h.setStore("GameTime", "1799990000");
+    h.setStore("Box_Time", 600);
+    return h.store().values();
+}
+
+}  // namespace
+
+TEST(WrongTypes, AMarkerOfTheWrongTypeIsNoFirstLaunch) {
+    const engine::ValueMap saved = progress();
+    for (const char* bad :
+         {"<string>yes</string>", "<string></string>", "<real>1.5</real>", "<real>nan</real>",
+          "<integer>0</integer>", "<data>AAEC</data>", "<date>2027-01-01T00:00:00Z</date>",
+          "<array><true/></array>", "<dict><key>a</key><false/></dict>"}) {
+        for (const char* marker : {"GameFirst", "GameSecond"}) {
+            SCOPED_TRACE(std::string(marker) + " = " + bad);
+            GameHarness h;
+            engine::writeFileAtomically(h.dataDir() / "store.plist", storeWith(saved, marker, bad));
+            h.restartProgram();
+            h.startGame();
+            EXPECT_EQ(h.store().values(), saved);  // the marker true again, every value as it was
+            EXPECT_EQ(repairLines(h, marker), 1u);
+            h.restartProgram();
+            EXPECT_EQ(h.store().values(), saved);  // and so on disk
+        }
+    }
+}
+
+TEST(WrongTypes, EachBadValueIsRepairedAloneToWhatItMeantOrItsFirstRunValue) {
+    const engine::ValueMap saved = progress();
+    const struct {
+        const char* key;
+        const char* bad;
+        engine::Value repaired;
+    } cases[] = {
+        {"GameCoin", "<string>12345</string>", 12345},
+        {"GameCoin", "<real>12345.0</real>", 12345},
+        {"GameCoin", "<real>1.5</real>", 0},
+        {"GameCoin", "<real>1e300</real>", 0},
+        {"GameCoin", "<true/>", 0},
+        {"Best_Score", "<array><integer>900</integer></array>", 0},
+        {"TUTORIAL", "<string>yes</string>", false},
+        {"SetSound_Music", "<integer>0</integer>", true},
+        {"Chracter_Open_5", "<dict/>", false},
+        {"Chracter_Open_0", "<string>no</string>", true},
+        {"GameTime", "<integer>1799990000</integer>", "1799990000"},
+        {"GameTime", "<string>-9223372036854775808</string>", "0"},
+        {"GameTime", "<string>9223372036854775807</string>", "0"},
+        {"GameTime", "<real>nan</real>", "0"},
+        {"Box_Time", "<string>soon</string>", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.bad);
+        GameHarness h;
+        engine::writeFileAtomically(h.dataDir() / "store.plist", storeWith(saved, c.key, c.bad));
+        h.restartProgram();
+        h.startGame();
+        engine::ValueMap expected = saved;
+        expected[c.key] = c.repaired;
+        EXPECT_EQ(h.store().values(), expected);
+        EXPECT_EQ(repairLines(h, c.key), 1u);
+    }
+}
+
+TEST(WrongTypes, TimesOutsideTheClocksRangeReadAsItsNearestEnd) {
+    GameHarness h;
+    h.setPlayedBefore();
+    const struct {
+        const char* text;
+        long read;
+    } cases[] = {{"-9223372036854775808", 0},
+                 {"-1", 0},
+                 {"253402300800", 253402300799L},
+                 {"253402300799", 253402300799L}};
+    for (const auto& c : cases) {
+        h.setStore("GameTime", std::string(c.text));
+        EXPECT_EQ(StoredKeys::gameTime(), c.read) << c.text;
+    }
+}

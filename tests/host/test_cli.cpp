@@ -2,11 +2,15 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/data/FolderLock.h"
+#include "engine/data/Store.h"
 #include "tests/host/HostTestSupport.h"
 
 using hosttest::runValcrest;
@@ -134,6 +138,10 @@ TEST_F(CliTest, BadOptionsExitWithStatusTwoNamingThem) {
              {{"--script", "s.txt"}, "--script"},
              {{"--headless", "--script", "no-such-file.txt"}, "no-such-file.txt"},
              {{"--headless", "--assets", "no-such-folder"}, "--assets"},
+             {{"--headless", "--clock", "9223372036854775807"}, "--clock"},
+             {{"--headless", "--clock", "253402300800"}, "--clock"},
+             {{"--headless", "--seconds", "1e308"}, "--seconds"},
+             {{"--headless", "--seconds", "1000001"}, "--seconds"},
          }) {
         const auto run = runValcrest(args, dir.path());
         EXPECT_EQ(run.status, 2) << named;
@@ -148,6 +156,59 @@ TEST_F(CliTest, BadScriptLineStopsTheRunBeforeAnythingRuns) {
     EXPECT_NE(run.err.find("line 3"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("wait soon"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "early.png"));
+}
+
+TEST_F(CliTest, ScriptsThatAreNoFilesOrTooLargeOrWaitTooLongAreRefused) {
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);  // a blocking read would hang the start
+    std::filesystem::create_directory(dir / "folder");
+    hosttest::writeText(dir / "large.txt", std::string(1 << 20, '#') + "\n");
+    int written = 0;
+    const auto scriptFile = [&](const std::string& text) {
+        const auto file = dir / ("script-" + std::to_string(++written) + ".txt");
+        hosttest::writeText(file, text);
+        return file.string();
+    };
+    for (const auto& [file, named] : std::vector<std::pair<std::string, std::string>>{
+             {(dir / "folder").string(), "is a folder"},
+             {(dir / "pipe").string(), "is a pipe"},
+             {"/dev/zero", "is a character device"},
+             {(dir / "large.txt").string(), "larger than 1 MB"},
+             {scriptFile("wait 1e300\n"), "line 1"},
+             {scriptFile("wait 1000000.5\n"), "line 1"},
+             {scriptFile("clock 9223372036854775807\n"), "line 1"},
+             {scriptFile("wait 0\nset Name string caf\xe9\n"), "line 2: the text is not valid UTF-8"},
+         }) {
+        const auto run = runValcrest(headless({"--start", "demo", "--script", file}), dir.path());
+        EXPECT_EQ(run.status, 2) << named;
+        EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(CliTest, AByteOrderMarkBeforeTheFirstCommandIsSkipped) {
+    const auto run = runValcrest(
+        headless({"--start", "demo", "--script", script("\xEF\xBB\xBFwait 0.5\ndump bom.json\n")}),
+        dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(json::parse(hosttest::readText(dir / "bom.json"))["frame"], 30);
+}
+
+TEST_F(CliTest, ASecondProgramOnTheSameDataFolderSaysItIsInUse) {
+    std::filesystem::create_directories(dir / "data");
+    {
+        const engine::FolderLock held(dir / "data");
+        ASSERT_TRUE(held.held()) << held.problem();
+        const auto run =
+            runValcrest(headless({"--start", "demo", "--script", script("set Coin int 7\n")}), dir.path());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("is in use by another program (process " + std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(engine::Store(dir / "data" / "store.plist").getInt("Coin"), 0);  // nothing written
+    }
+    const auto run =
+        runValcrest(headless({"--start", "demo", "--script", script("set Coin int 7\n")}), dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(engine::Store(dir / "data" / "store.plist").getInt("Coin"), 7);
 }
 
 TEST_F(CliTest, TapOnAnUnknownPictureStopsTheRun) {

@@ -324,11 +324,13 @@ TEST_F(ControlsTest, ShortcutsAreThePlayersTapsOnlyWhenTheirControlIsThere) {
     ASSERT_TRUE(pause);
     tap(*pause);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPaused);
-    for (KeyCode key : {KeyCode::Left, KeyCode::Right, KeyCode::Space, KeyCode::P})
-        EXPECT_FALSE(host::controls::shortcutTap(stage(), key)) << "nothing to press under the pause menu";
+    for (KeyCode key : {KeyCode::Left, KeyCode::Right})
+        EXPECT_FALSE(host::controls::shortcutTap(stage(), key)) << "no play under the pause menu";
 
     ASSERT_TRUE(runUntil([] { return host::controls::resumeButton().has_value(); }, 3));
-    tap(*host::controls::resumeButton());
+    for (KeyCode key : {KeyCode::P, KeyCode::Space, KeyCode::Enter})
+        EXPECT_EQ(host::controls::shortcutTap(stage(), key), host::controls::resumeButton()) << "resume";
+    tap(*host::controls::shortcutTap(stage(), KeyCode::P));
     ASSERT_TRUE(runUntil([this] { return game().characterState() == GamePlayScene::Standing; }, 3));
     ASSERT_TRUE(gauge(100));
     ASSERT_TRUE(

@@ -8,9 +8,9 @@
 
 #include "engine/Stage.h"
 #include "engine/data/Store.h"
-#include "host/desktop/WindowRunner.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
+#include "host/desktop/WindowRunner.h"
 #include "host/headless/HeadlessRunner.h"
 #include "host/session/GameControls.h"
 #include "host/session/Session.h"
@@ -98,11 +98,16 @@ TEST(SdlKeys, ControllerButtonsAndTheStick) {
         int button;
         std::optional<KeyCode> key;
     } cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},     {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::Left},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right},   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Right},
-        {SDL_CONTROLLER_BUTTON_X, KeyCode::Space},            {SDL_CONTROLLER_BUTTON_Y, KeyCode::Space},
-        {SDL_CONTROLLER_BUTTON_A, KeyCode::Enter},            {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
-        {SDL_CONTROLLER_BUTTON_START, KeyCode::P},            {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::Left},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, KeyCode::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyCode::Right},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, KeyCode::Right},
+        {SDL_CONTROLLER_BUTTON_X, KeyCode::Space},
+        {SDL_CONTROLLER_BUTTON_Y, KeyCode::Space},
+        {SDL_CONTROLLER_BUTTON_A, KeyCode::Enter},
+        {SDL_CONTROLLER_BUTTON_B, KeyCode::Back},
+        {SDL_CONTROLLER_BUTTON_START, KeyCode::P},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
         {SDL_CONTROLLER_BUTTON_GUIDE, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(host::keyFromControllerButton(c.button), c.key) << c.button;
@@ -163,7 +168,8 @@ TEST_F(WindowInputTest, LosingFocusPausesAGameBeingPlayedUnlessTurnedOff) {
         e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
         input->handle(e);
         runner->runFor(2);
-        EXPECT_EQ(GamePlayScene::_mGameState, pauses ? GamePlayScene::kPaused : GamePlayScene::kPlaying) << pauses;
+        EXPECT_EQ(GamePlayScene::_mGameState, pauses ? GamePlayScene::kPaused : GamePlayScene::kPlaying)
+            << pauses;
         input.reset();
         runner.reset();
         session.reset();
@@ -191,7 +197,8 @@ TEST_F(WindowInputTest, F11AndAltEnterToggleFullscreenWithoutPressingEnter) {
 
 TEST(WindowSize, FitsTheDisplayAtNineToSixteenAndNeverBelowTheMinimum) {
     EXPECT_EQ(host::fittedWindowSize({1920, 1080}), (host::PixelSize{546, 972}));
-    EXPECT_EQ(host::fittedWindowSize({600, 2000}), (host::PixelSize{540, 960})) << "a narrow display sets the width";
+    EXPECT_EQ(host::fittedWindowSize({600, 2000}), (host::PixelSize{540, 960}))
+        << "a narrow display sets the width";
     EXPECT_EQ(host::fittedWindowSize({100, 100}), host::kMinimumWindowSize);
 }
 

@@ -31,7 +31,12 @@ TEST(Install, TheInstalledTreeRunsFromAnywhereAndCarriesWhatDesktopsNeed) {
     const std::string entry = hosttest::readText(root / "share/applications/com.valcrest.game.desktop");
     for (const char* line : {"Exec=valcrest\n", "Icon=valcrest\n", "Categories=Game;ArcadeGame;\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line;
-    EXPECT_TRUE(fs::is_regular_file(root / "share/metainfo/com.valcrest.game.metainfo.xml"));
+    const auto metainfo = hosttest::runProgram(
+        "/usr/bin/appstreamcli",
+        {"validate", "--no-net", (root / "share/metainfo/com.valcrest.game.metainfo.xml").string()},
+        dir.path());
+    EXPECT_EQ(metainfo.status, 0) << "appstreamcli (Debian's appstream) says:\n"
+                                  << metainfo.out << metainfo.err;
     // Assets from before the generator drew desktop icons have none to install.
     if (fs::exists(fs::path(VALCREST_TEST_ASSETS) / "icons/valcrest-64.png")) {
         for (const char* size : {"32x32", "48x48", "64x64", "128x128", "256x256", "512x512"})

@@ -254,7 +254,7 @@ std::string helpText() {
            "  --script FILE         headless: the commands to run (see the README)\n"
            "  --seconds S           headless: stop after S simulated seconds\n"
            "  --autoplay            headless: a bot plays and prints a line per game\n"
-           "  --games N             autoplay: how many games (default: one)\n"
+           "  --games N             autoplay: stop after N games (default: until --seconds, or on)\n"
            "  --report-rss          autoplay: resident memory on each game's line\n"
            "  --screenshot FILE.png headless: save the screen after the run\n"
            "  --dump FILE.json      headless: write the state as JSON after the run\n"

@@ -24,7 +24,9 @@ engine::Ref<engine::Scene> gamePlaySceneAfterIntro(bool introSkipped, int charac
     InfoData* info = InfoData::getInstance();
     // The intro seeds at its construction, draws the character, then the walls and ground.
     srand48(engine::Stage::current().clock().unixSeconds());
-    if (character >= 0) {
+    if (character == InfoData::kRandomCharacter) {
+        info->setGamePlayCharacterNumber(info->drawRandomCharacter());
+    } else if (character >= 0) {
         info->setGamePlayCharacterNumber(character);
     } else {
         info->getIntroCharacterNumber();

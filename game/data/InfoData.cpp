@@ -76,6 +76,12 @@ int InfoData::getIntroCharacterNumber() {
         _characterNumber = stored;
         return _characterNumber;
     }
+    _characterNumber = drawRandomCharacter();
+    return _characterNumber;
+}
+
+int InfoData::drawRandomCharacter() {
+    engine::Stage& stage = engine::Stage::current();
     std::vector<int> open;
     for (int i = 0; i < kRandomCharacter; ++i) {
         if (stage.store().getBool(StoredKeys::characterOpen(i))) open.push_back(i);
@@ -84,18 +90,15 @@ int InfoData::getIntroCharacterNumber() {
     if (open.empty()) {
         // Character 0 is always open on a sound store; a store that says otherwise plays 0.
         engine::logWarning("no character is open for the random choice; using character 0");
-        _characterNumber = 0;
-        return _characterNumber;
+        return 0;
     }
     const int drawn = open[static_cast<size_t>(lrand48() % static_cast<long>(open.size()))];
     if (!isPlayableCharacter(drawn)) {
         engine::logWarning(
             engine::format("random choice drew %d, which is not a character; using character 0", drawn));
-        _characterNumber = 0;
-    } else {
-        _characterNumber = drawn;
+        return 0;
     }
-    return _characterNumber;
+    return drawn;
 }
 
 void InfoData::setCharacterNumber(int n) {

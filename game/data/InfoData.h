@@ -29,6 +29,8 @@ public:
     void setCharacterNumber(int n);
     // Only for a game started directly (desktop --start gameplay --character N, tests).
     void setGamePlayCharacterNumber(int n);
+    // A uniform draw among the unlocked characters, the generator seeded with the clock.
+    int drawRandomCharacter();
 
     void setIntroData(bool isSkip, const std::array<int, 6>& walls, float backgroundX, float bottomX,
                       int bottomNumber);

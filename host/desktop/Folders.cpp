@@ -1,6 +1,10 @@
 #include "host/desktop/Folders.h"
 
 #include <SDL2/SDL.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace host {
 
@@ -15,16 +19,60 @@ std::optional<std::filesystem::path> chooseDataDir(const std::optional<std::file
     return std::nullopt;
 }
 
+namespace {
+
+bool isFolder(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec);
+}
+
+// True when `inner` is `outer` or lies under it, after resolving both.
+bool isWithin(const std::filesystem::path& inner, const std::filesystem::path& outer) {
+    std::error_code ec;
+    const auto a = std::filesystem::weakly_canonical(inner, ec);
+    if (ec) return false;
+    const auto b = std::filesystem::weakly_canonical(outer, ec);
+    if (ec || b.empty()) return false;
+    auto [end, _] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return end == b.end();
+}
+
+}  // namespace
+
 std::filesystem::path chooseAssetDir(const std::optional<std::filesystem::path>& option,
-                                     const std::filesystem::path& executableDir,
-                                     const std::filesystem::path& buildAssetDir) {
+                                     const std::filesystem::path& executableDir, const BuildTree& build) {
     if (option) return *option;
-    if (!executableDir.empty()) {
+    if (executableDir.empty()) return {};
+    for (const auto& candidate : {executableDir / "assets", executableDir / ".." / "share" / "valcrest"})
+        if (isFolder(candidate)) return candidate.lexically_normal();
+    if (!build.root.empty() && isWithin(executableDir, build.root)) return build.assetDir;
+    return {};
+}
+
+std::vector<std::string> missingAssetMarkers(const std::filesystem::path& assetDir) {
+    static const char* const kMarkers[] = {"GameData.plist", "BreakBlock_Images.plist", "Logo_Title.png",
+                                           "fonts/fonts.plist"};
+    std::vector<std::string> missing;
+    for (const char* marker : kMarkers) {
         std::error_code ec;
-        const auto beside = executableDir / "assets";
-        if (std::filesystem::is_directory(beside, ec)) return beside;
+        if (!std::filesystem::is_regular_file(assetDir / marker, ec)) missing.emplace_back(marker);
     }
-    return buildAssetDir;
+    if (missing.size() < std::size(kMarkers)) missing.clear();
+    return missing;
+}
+
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
+    std::error_code ec;
+    const auto base = std::filesystem::temp_directory_path(ec);
+    if (ec) return;
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) _path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (_path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
 }
 
 std::filesystem::path executableDir() {

@@ -116,9 +116,14 @@ const std::map<std::string, Setter>& valueOptions() {
 
 const std::map<std::string, bool Options::*>& flagOptions() {
     static const std::map<std::string, bool Options::*> table = {
-        {"--headless", &Options::headless}, {"--sound", &Options::sound},
-        {"--autoplay", &Options::autoplay}, {"--report-rss", &Options::reportRss},
+        {"--headless", &Options::headless},
+        {"--sound", &Options::sound},
+        {"--autoplay", &Options::autoplay},
+        {"--report-rss", &Options::reportRss},
         {"--help", &Options::help},
+        {"--version", &Options::version},
+        {"--fullscreen", &Options::fullscreen},
+        {"--no-focus-pause", &Options::noFocusPause},
     };
     return table;
 }
@@ -172,6 +177,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+
         if (arg.rfind("--", 0) != 0) return fail("unexpected argument \"" + arg + "\"");
 
         const auto eq = arg.find('=');
@@ -199,6 +205,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     if (!options.headless) {
         if (const std::string lone = firstHeadlessOnly(options); !lone.empty())
             return fail(lone + ": only with --headless");
+    } else {
+        if (options.fullscreen) return fail("--fullscreen: only in a window, not with --headless");
+        if (options.noFocusPause) return fail("--no-focus-pause: only in a window, not with --headless");
     }
     if (options.games && !options.autoplay) return fail("--games: only with --autoplay");
     if (options.reportRss && !options.autoplay) return fail("--report-rss: only with --autoplay");
@@ -207,12 +216,74 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     return {std::move(options), {}};
 }
 
+std::vector<std::string> optionNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, setter] : valueOptions()) names.push_back(name);
+    for (const auto& [name, field] : flagOptions()) names.push_back(name);
+    return names;
+}
+
 std::string usageText() {
     return "usage: valcrest [--assets DIR] [--data DIR] [--lang en|ko|ja|ru] [--size WxH]\n"
            "                [--start logo|title|intro|gameplay|demo] [--character N]\n"
-           "       valcrest --headless [same options] [--clock UNIX_SECONDS] [--script FILE]\n"
-           "                [--seconds S] [--autoplay [--games N] [--report-rss]] [--screenshot FILE.png]\n"
-           "                [--dump FILE.json] [--sound]\n";
+           "                [--fullscreen] [--no-focus-pause] [--frame-log FILE]\n"
+           "       valcrest --headless [same options but the window's] [--clock UNIX_SECONDS]\n"
+           "                [--script FILE] [--seconds S] [--autoplay [--games N] [--report-rss]]\n"
+           "                [--screenshot FILE.png] [--dump FILE.json] [--sound]\n"
+           "       valcrest --help | --version\n";
+}
+
+std::string helpText() {
+    return usageText() +
+           "\n"
+           "Valcrest, a portrait arcade shooter: reload to the colour of the bottom block's capsule\n"
+           "and shoot it away before the spikes reach the soldier.\n"
+           "\n"
+           "Options:\n"
+           "  --assets DIR          the asset folder (default: assets beside the program, else\n"
+           "                        ../share/valcrest from it, else the build's own)\n"
+           "  --data DIR            the folder for the saved game (see below)\n"
+           "  --lang en|ko|ja|ru    the language (default: the locale in a window, English headless)\n"
+           "  --size WxH            the screen in pixels (default: 9:16 fitted to the display;\n"
+           "                        640x1136 headless)\n"
+           "  --start SCENE         the first scene: logo (default), title, intro, gameplay or demo\n"
+           "  --character N         the soldier for --start gameplay: 0 to 14, or 99 for a random\n"
+           "                        unlocked one\n"
+           "  --fullscreen          start fullscreen (F11 or Alt+Enter toggles)\n"
+           "  --no-focus-pause      keep playing when the window loses focus\n"
+           "  --frame-log FILE      write each frame's timings to FILE\n"
+           "  --headless            no window: fixed 1/60 s frames, a virtual clock, sounds recorded\n"
+           "  --clock T             headless: the virtual clock's start in Unix seconds (default: now)\n"
+           "  --script FILE         headless: the commands to run (see the README)\n"
+           "  --seconds S           headless: stop after S simulated seconds\n"
+           "  --autoplay            headless: a bot plays and prints a line per game\n"
+           "  --games N             autoplay: stop after N games (default: until --seconds, or on)\n"
+           "  --report-rss          autoplay: resident memory on each game's line\n"
+           "  --screenshot FILE.png headless: save the screen after the run\n"
+           "  --dump FILE.json      headless: write the state as JSON after the run\n"
+           "  --sound               headless: play the sound for real too\n"
+           "  --help                this text (also -h)\n"
+           "  --version             the program's version\n"
+           "\n"
+           "Controls:\n"
+           "  mouse (left button), touch   your finger: in play the left half reloads, the right\n"
+           "                               half fires\n"
+           "  Left or A / Right or D       reload / fire; on the character strip, previous / next\n"
+           "  Space                        the special in play; elsewhere as Enter\n"
+           "  Enter                        the screen's main button: play, skip, next page,\n"
+           "                               continue, again, resume\n"
+           "  P                            pause and resume\n"
+           "  Escape or Backspace          Back (Back on the title quits)\n"
+           "  F11 or Alt+Enter             fullscreen on and off\n"
+           "  game controller              d-pad or left stick left and L reload, right and R fire,\n"
+           "                               X or Y the special, A the main button, B Back, Start pause\n"
+           "\n"
+           "Data: the saved game lives in --data, else $XDG_DATA_HOME/valcrest, else\n"
+           "~/.local/share/valcrest. Headless runs without --data use a fresh temporary folder,\n"
+           "removed at the end, so they never touch the player's saved game.\n"
+           "\n"
+           "Exit status: 0 done, 1 something could not be done (no window, no assets, a file not\n"
+           "written), 2 a bad option or script.\n";
 }
 
 }  // namespace host

@@ -15,12 +15,17 @@ namespace host {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::optional<std::filesystem::path> assets;
     std::optional<std::filesystem::path> data;
     std::optional<engine::Language> language;  // unset: headless runs English, the window follows the locale
     std::optional<PixelSize> size;
     StartScene start = StartScene::Logo;
     int character = -1;  // -1: the stored choice
+
+    // Window only.
+    bool fullscreen = false;
+    bool noFocusPause = false;  // keep playing when the window loses focus
 
     // Headless only.
     std::optional<int64_t> clock;
@@ -41,7 +46,12 @@ struct OptionsResult {
 
 // args excludes the program name.
 OptionsResult parseOptions(const std::vector<std::string>& args);
+// The synopsis, shown after a bad option.
 std::string usageText();
+// --help: the synopsis, every option with one line each, the controls and where data is kept.
+std::string helpText();
+// Every option the parser takes, for checking the help against.
+std::vector<std::string> optionNames();
 
 std::optional<StartScene> startSceneFromName(const std::string& name);
 std::optional<engine::Language> languageFromCode(const std::string& code);

@@ -74,7 +74,11 @@ int runProgram(const std::vector<std::string>& args) {
     }
     const Options& options = *parsed.options;
     if (options.help) {
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs(helpText().c_str(), stdout);
+        return kOk;
+    }
+    if (options.version) {
+        std::printf("valcrest %s\n", VALCREST_VERSION);
         return kOk;
     }
 
@@ -95,7 +99,31 @@ int runProgram(const std::vector<std::string>& args) {
     std::error_code ec;
     if (options.assets && !std::filesystem::is_directory(*options.assets, ec))
         return complain(kUsage, "--assets: no folder " + options.assets->string());
-    const auto dataDir = chooseDataDir(options.data, processEnvironment());
+    Session::Setup setup;
+    setup.assetDir = chooseAssetDir(options.assets, executableDir(),
+                                    BuildTree{VALCREST_BUILD_ROOT, VALCREST_BUILD_ASSET_DIR});
+    if (setup.assetDir.empty())
+        return complain(
+            kFailed, "no assets found beside the program (assets/ or ../share/valcrest); give --assets DIR");
+    if (const auto missing = missingAssetMarkers(setup.assetDir); !missing.empty()) {
+        std::string names;
+        for (const auto& name : missing) names += (names.empty() ? "" : ", ") + name;
+        return complain(kFailed,
+                        setup.assetDir.string() + " does not hold the game's assets (no " + names + ")");
+    }
+
+    // A headless run is a test or a tool: it never writes the player's saved game unless told.
+    std::optional<TemporaryFolder> scratch;
+    std::optional<std::filesystem::path> dataDir;
+    if (options.headless && !options.data) {
+        scratch.emplace("valcrest-data");
+        if (scratch->path().empty()) return complain(kFailed, "cannot make a temporary data folder");
+        dataDir = scratch->path();
+        engine::logInfo("No --data: this run keeps its data in a fresh folder, " + dataDir->string() +
+                        ", removed at the end");
+    } else {
+        dataDir = chooseDataDir(options.data, processEnvironment());
+    }
     if (!dataDir) return complain(kUsage, "no data folder: give --data, or set XDG_DATA_HOME or HOME");
     std::filesystem::create_directories(*dataDir, ec);
     if (ec) engine::logWarning("Cannot create the data folder " + dataDir->string() + ": " + ec.message());
@@ -104,10 +132,6 @@ int runProgram(const std::vector<std::string>& args) {
     if (lock.inUse()) return complain(kFailed, lock.problem());
     if (!lock.held()) engine::logWarning(lock.problem() + "; going on without the lock");
 
-    Session::Setup setup;
-    setup.assetDir = chooseAssetDir(options.assets, executableDir(), VALCREST_BUILD_ASSET_DIR);
-    if (!std::filesystem::is_directory(setup.assetDir, ec))
-        engine::logWarning("No assets at " + setup.assetDir.string() + " (build the assets target)");
     setup.dataDir = *dataDir;
     setup.start = options.start;
     setup.character = options.character;
@@ -118,7 +142,11 @@ int runProgram(const std::vector<std::string>& args) {
     setup.virtualClock = false;
     setup.sound = Session::Sound::Play;
     setup.openBrowser = true;
-    return runWindow(setup, options.size);
+    WindowSettings window;
+    window.size = options.size;
+    window.fullscreen = options.fullscreen;
+    window.pauseOnFocusLoss = !options.noFocusPause;
+    return runWindow(setup, window);
 }
 
 }  // namespace host

@@ -1,9 +1,11 @@
 #include "host/desktop/WindowRunner.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
@@ -15,14 +17,45 @@ namespace {
 constexpr float kLongestFrame = 1.0f / 20;
 
 // Sound is the audio engine's to open: a machine without a sound card still gets a window.
+// A missing controller subsystem only means no controllers.
 struct SdlVideo {
     bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    bool controllers = ok && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     ~SdlVideo() { SDL_Quit(); }
 };
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
+
+int noWindow(const std::string& why) {
+    std::fprintf(stderr, "valcrest: no window could be opened: %s\n", why.c_str());
+    std::fprintf(stderr, "valcrest: without a display, run it under xvfb-run -a, or use --headless\n");
+    return 1;
+}
+
+// SDL falls back to drivers that show nothing when there is no display; those count only
+// when the user asked for them by name.
+bool invisibleDriverNotAskedFor() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
+// The generator's icon, when the assets carry it.
+void setIcon(SDL_Window* window, const std::filesystem::path& assetDir) {
+    const auto file = assetDir / "icons" / "valcrest-64.png";
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        engine::logWarning("No window icon: " + file.string());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
 
 }  // namespace
 
@@ -34,29 +67,27 @@ PixelSize fittedWindowSize(PixelSize usable) {
         width = usable.width * 9 / 10;
         height = width * 16 / 9;
     }
-    return {std::max(width, 90), std::max(height, 160)};
+    return {std::max(width, kMinimumWindowSize.width), std::max(height, kMinimumWindowSize.height)};
 }
 
-int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
+int runWindow(Session::Setup setup, const WindowSettings& settings) {
     SdlVideo sdl;
-    if (!sdl.ok) {
-        std::fprintf(stderr, "valcrest: cannot open a window: %s\n", SDL_GetError());
-        std::fprintf(stderr, "valcrest: without a display, run it under xvfb-run or use --headless\n");
-        return 1;
-    }
+    if (!sdl.ok) return noWindow(SDL_GetError());
+    if (invisibleDriverNotAskedFor())
+        return noWindow(std::string("no display (SDL offered only its \"") + SDL_GetCurrentVideoDriver() +
+                        "\" driver; set SDL_VIDEODRIVER to it to run invisibly)");
+    std::optional<PixelSize> size = settings.size;
     if (!size) {
         SDL_Rect usable{0, 0, 1080, 1920};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
         size = fittedWindowSize({usable.w, usable.h});
     }
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("Valcrest", SDL_WINDOWPOS_CENTERED,
-                                                                       SDL_WINDOWPOS_CENTERED, size->width,
-                                                                       size->height, SDL_WINDOW_RESIZABLE));
-    if (!window) {
-        std::fprintf(stderr, "valcrest: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_SetWindowMinimumSize(window.get(), 90, 160);
+    const uint32_t flags = SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        "Valcrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size->width, size->height, flags));
+    if (!window) return noWindow(SDL_GetError());
+    SDL_SetWindowMinimumSize(window.get(), kMinimumWindowSize.width, kMinimumWindowSize.height);
+    setIcon(window.get(), setup.assetDir);
 
     setup.screen = *size;
     Session session(setup);
@@ -76,7 +107,10 @@ int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
         return 1;
     }
 
-    WindowInput input(window.get(), session);
+    WindowInput::Settings inputSettings;
+    inputSettings.fullscreenKeys = true;
+    inputSettings.pauseOnFocusLoss = settings.pauseOnFocusLoss;
+    WindowInput input(window.get(), session, inputSettings);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     while (!input.closed() && !session.stage().quitRequested()) {

@@ -7,10 +7,20 @@
 
 namespace host {
 
-// Plays in a real window: 9:16 fitted to the display (or `size`), resizable and
-// letterboxed, mouse as the finger, sound through SDL_mixer, measured frame times.
-// Returns the exit status.
-int runWindow(Session::Setup setup, std::optional<PixelSize> size);
+struct WindowSettings {
+    std::optional<PixelSize> size;  // empty: 9:16 fitted to the display
+    bool fullscreen = false;
+    bool pauseOnFocusLoss = true;
+};
+
+// Plays in a real window: resizable and letterboxed, with the game's icon, mouse as the
+// finger, keys and game controllers, sound through SDL_mixer, measured frame times. Returns
+// the exit status: 1 when no window could be opened, which includes SDL's offscreen and dummy
+// drivers unless SDL_VIDEODRIVER asks for them.
+int runWindow(Session::Setup setup, const WindowSettings& settings);
+
+// The smallest window: a quarter of the phone's 640 x 1136, still legible.
+inline constexpr PixelSize kMinimumWindowSize{160, 284};
 
 // The 9:16 window that fits the usable display area with a margin.
 PixelSize fittedWindowSize(PixelSize usableDisplay);

@@ -10,6 +10,7 @@
 #include "host/headless/Dump.h"
 #include "host/headless/NodeFinder.h"
 #include "host/headless/Numbers.h"
+#include "host/session/GameControls.h"
 #include "host/session/Session.h"
 
 namespace host {
@@ -108,8 +109,10 @@ RunOutcome HeadlessRunner::execute(const ScriptLine& line) {
             step(1);
         }
     };
+    // Keys act as in the window: the key itself, and the tap its shortcut stands for.
     const auto press = [&](engine::KeyCode key) {
         stage.keyPressed(key);
+        controls::applyShortcut(stage, key);
         stage.keyReleased(key);
         step(1);
     };

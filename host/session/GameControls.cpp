@@ -8,6 +8,7 @@
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
 #include "game/intro/IntroScene.h"
+#include "game/screens/CharactersLayer.h"
 #include "game/screens/TitleScene.h"
 #include "host/headless/NodeFinder.h"
 
@@ -130,22 +131,60 @@ std::optional<engine::Vec2> introSkip(const engine::Stage& stage) {
     return screenCentre(stage);
 }
 
+std::optional<engine::Vec2> stripPrevious() {
+    if (!CharactersLayer::_chLy_Self) return std::nullopt;
+    return centreIfPressable(CharactersLayer::_leftBt);
+}
+
+std::optional<engine::Vec2> stripNext() {
+    if (!CharactersLayer::_chLy_Self) return std::nullopt;
+    return centreIfPressable(CharactersLayer::_rightBt);
+}
+
+std::optional<engine::Vec2> stripMainButton() {
+    if (!CharactersLayer::_chLy_Self) return std::nullopt;
+    for (const engine::Button* button :
+         {CharactersLayer::_playBt, CharactersLayer::_selectBt, CharactersLayer::_purchaseBt})
+        if (const auto at = centreIfPressable(button)) return at;
+    return std::nullopt;
+}
+
+std::optional<engine::Vec2> mainButton(const engine::Stage& stage) {
+    // At most one of these takes taps at a time; the order only settles overlaps while
+    // one screen hands over to the next.
+    for (const auto& candidate : {resumeButton(), tutorialTap(stage), continueButton(), gameOverSkip(stage),
+                                  replayButton(), introSkip(stage), stripMainButton(), titlePlayButton()})
+        if (candidate) return candidate;
+    return std::nullopt;
+}
+
 std::optional<engine::Vec2> shortcutTap(const engine::Stage& stage, engine::KeyCode key) {
     using engine::KeyCode;
+    const bool inPlay = playing(stage);
     switch (key) {
         case KeyCode::Left:
         case KeyCode::A:
-            return reloadPoint(stage);
+            return inPlay ? reloadPoint(stage) : stripPrevious();
         case KeyCode::Right:
         case KeyCode::D:
-            return firePoint(stage);
+            return inPlay ? firePoint(stage) : stripNext();
         case KeyCode::Space:
-            return playing(stage) ? specialButton() : std::nullopt;
+            return inPlay ? specialButton() : mainButton(stage);
+        case KeyCode::Enter:
+            return inPlay ? std::nullopt : mainButton(stage);
         case KeyCode::P:
-            return playing(stage) ? pauseButton() : std::nullopt;
+            return inPlay ? pauseButton() : resumeButton();
         default:
             return std::nullopt;
     }
+}
+
+bool applyShortcut(engine::Stage& stage, engine::KeyCode key) {
+    const auto at = shortcutTap(stage, key);
+    if (!at) return false;
+    stage.touchBegan(*at);
+    stage.touchEnded(*at);
+    return true;
 }
 
 }  // namespace host::controls

@@ -45,9 +45,26 @@ std::optional<engine::Vec2> titlePlayButton();
 // A tap anywhere skips the story intro when it may be skipped.
 std::optional<engine::Vec2> introSkip(const engine::Stage& stage);
 
-// The desktop's play shortcuts: Left/A reload, Right/D fire, Space special, P pause, each
-// as the tap it stands for; nothing for other keys or when that control is not there.
+// The character selection's previous and next buttons, and its play, select or unlock
+// button (whichever is up), while the overlay takes taps.
+std::optional<engine::Vec2> stripPrevious();
+std::optional<engine::Vec2> stripNext();
+std::optional<engine::Vec2> stripMainButton();
+
+// The button a player presses to move on from this screen: resume, the tutorial's page,
+// continue, the game-over skip, again, the intro's skip, the character strip's button or the
+// title's play.
+std::optional<engine::Vec2> mainButton(const engine::Stage& stage);
+
+// The desktop's shortcuts, each as the tap it stands for; nothing for other keys or when that
+// control is not there. During play: Left/A reload, Right/D fire, Space special, P pause.
+// Elsewhere: Enter and Space the main button, Left/A and Right/D move the character strip,
+// P resumes a paused game.
 std::optional<engine::Vec2> shortcutTap(const engine::Stage& stage, engine::KeyCode key);
+
+// Makes the shortcut's tap on the stage (both events, taken on the next frame). False when the
+// key stands for nothing now. The window and the headless runner both press keys through here.
+bool applyShortcut(engine::Stage& stage, engine::KeyCode key);
 
 // True when the node and all its ancestors are visible and it belongs to a scene.
 bool isShown(const engine::Node* node);

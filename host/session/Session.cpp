@@ -9,6 +9,7 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/ui/Button.h"
 #include "examples/demo/DemoScene.h"
+#include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
 #include "host/session/TeeAudio.h"
@@ -126,6 +127,11 @@ void Session::enterForeground() {
         _stage->startAnimation();
         _stage->audio().resumeMusic();
     }
+}
+
+void Session::pauseRunningGame() {
+    if (!_delegate || _background || !GamePlayScene::_gp_Self) return;
+    GamePlayScene::_gp_Self->applicationGamePlayForegroundCheckAction();
 }
 
 }  // namespace host

@@ -55,6 +55,9 @@ public:
     void enterBackground();
     void enterForeground();
     bool inBackground() const { return _background; }
+    // Pauses a game being played, as coming back from the background does (the window lost
+    // the player's attention without being hidden). Nothing elsewhere.
+    void pauseRunningGame();
 
 private:
     Setup _setup;

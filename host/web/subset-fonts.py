@@ -22,7 +22,12 @@ chars = {c for c in chars if c.isprintable() or c == " "}
 
 tmp = target.with_name(target.name + ".tmp")
 shutil.rmtree(tmp, ignore_errors=True)
-shutil.copytree(source, tmp, ignore=shutil.ignore_patterns(".stamp"))
+# "icons" holds the desktop's window and theme icons; the page has its own.
+def left_out(folder, names):
+    return [n for n in names if n == ".stamp" or (pathlib.Path(folder) == source and n == "icons")]
+
+
+shutil.copytree(source, tmp, ignore=left_out)
 options = subset.Options()
 options.layout_features = ["*"]
 options.notdef_outline = True

@@ -25,6 +25,8 @@ void WindowInput::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _session.enterBackground();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) _session.enterForeground();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _settings.pauseOnFocusLoss)
+                _session.pauseRunningGame();
             break;
         case SDL_MOUSEBUTTONDOWN:
             // A touch screen's own mouse copies of touches: the fingers are handled below.
@@ -67,26 +69,72 @@ void WindowInput::handle(const SDL_Event& e) {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (const auto key = keyFromSdl(e.key.keysym.sym)) {
-                stage.keyPressed(*key);
-                shortcut(*key);
+            if (_settings.fullscreenKeys &&
+                (e.key.keysym.sym == SDLK_F11 ||
+                 (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
+                toggleFullscreen();
+                break;
             }
+            if (const auto key = keyFromSdl(e.key.keysym.sym)) press(*key);
             break;
         case SDL_KEYUP:
-            if (const auto key = keyFromSdl(e.key.keysym.sym)) stage.keyReleased(*key);
+            if (const auto key = keyFromSdl(e.key.keysym.sym)) release(*key);
+            break;
+        case SDL_CONTROLLERDEVICEADDED: {
+            const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+            if (id < 0 || _controllers.count(id)) break;
+            if (SDL_GameController* device = SDL_GameControllerOpen(e.cdevice.which))
+                _controllers[id].device.reset(device);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            _controllers.erase(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (!_controllers.count(e.cbutton.which)) break;
+            if (const auto key = keyFromControllerButton(e.cbutton.button)) press(*key);
+            break;
+        case SDL_CONTROLLERBUTTONUP:
+            if (!_controllers.count(e.cbutton.which)) break;
+            if (const auto key = keyFromControllerButton(e.cbutton.button)) release(*key);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const auto it = _controllers.find(e.caxis.which);
+                it != _controllers.end() && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                stickMoved(it->second, e.caxis.value);
             break;
         default:
             break;
     }
 }
 
+void WindowInput::press(engine::KeyCode key) {
+    _session.stage().keyPressed(key);
+    shortcut(key);
+}
+
+void WindowInput::release(engine::KeyCode key) {
+    _session.stage().keyReleased(key);
+}
+
 void WindowInput::shortcut(engine::KeyCode key) {
     if (_touching || !_fingers.empty()) return;
-    engine::Stage& stage = _session.stage();
-    if (const auto at = controls::shortcutTap(stage, key)) {
-        stage.touchBegan(*at);
-        stage.touchEnded(*at);
-    }
+    controls::applyShortcut(_session.stage(), key);
+}
+
+void WindowInput::stickMoved(Controller& controller, int value) {
+    using engine::KeyCode;
+    const int direction = stickDirection(controller.stick, value);
+    if (direction == controller.stick) return;
+    if (controller.stick != 0) release(controller.stick < 0 ? KeyCode::Left : KeyCode::Right);
+    controller.stick = direction;
+    if (direction != 0) press(direction < 0 ? KeyCode::Left : KeyCode::Right);
+}
+
+void WindowInput::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The desktop's own mode: no mode switch, and the renderer letterboxes the picture.
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 engine::Vec2 WindowInput::fingerPixel(float x, float y) const {

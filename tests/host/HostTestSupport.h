@@ -68,16 +68,17 @@ inline std::vector<std::string> environmentWith(const std::vector<std::string>& 
     return env;
 }
 
-// Runs the real valcrest binary in `workDir` with `args`, capturing both outputs.
-inline ProgramRun runValcrest(const std::vector<std::string>& args, const std::filesystem::path& workDir,
-                              const std::vector<std::string>& envChanges = {}) {
+// Runs `program` in `workDir` with `args`, capturing both outputs.
+inline ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& workDir,
+                             const std::vector<std::string>& envChanges = {}) {
     const std::filesystem::path outFile = workDir / "stdout.txt", errFile = workDir / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
 
-    std::vector<std::string> argv{VALCREST_EXE};
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
@@ -103,6 +104,12 @@ inline ProgramRun runValcrest(const std::vector<std::string>& args, const std::f
     run.out = readText(outFile);
     run.err = readText(errFile);
     return run;
+}
+
+// Runs the real valcrest binary of this build.
+inline ProgramRun runValcrest(const std::vector<std::string>& args, const std::filesystem::path& workDir,
+                              const std::vector<std::string>& envChanges = {}) {
+    return runProgram(VALCREST_EXE, args, workDir, envChanges);
 }
 
 }  // namespace hosttest

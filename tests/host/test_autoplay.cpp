@@ -241,6 +241,7 @@ struct ControlsTest : ::testing::Test {
             for (const char* key : {StoredKeys::kGameFirst, StoredKeys::kGameSecond, StoredKeys::kTutorial})
                 store.setBool(key, true);
             store.setBool(StoredKeys::characterOpen(0), true);
+            store.setInt(StoredKeys::kGameCoin, 100);  // enough for a continue
             ASSERT_TRUE(store.flush());
         }
         host::Session::Setup setup;
@@ -324,17 +325,37 @@ TEST_F(ControlsTest, ShortcutsAreThePlayersTapsOnlyWhenTheirControlIsThere) {
     ASSERT_TRUE(pause);
     tap(*pause);
     EXPECT_EQ(GamePlayScene::_mGameState, GamePlayScene::kPaused);
-    for (KeyCode key : {KeyCode::Left, KeyCode::Right, KeyCode::Space, KeyCode::P})
-        EXPECT_FALSE(host::controls::shortcutTap(stage(), key)) << "nothing to press under the pause menu";
+    for (KeyCode key : {KeyCode::Left, KeyCode::Right})
+        EXPECT_FALSE(host::controls::shortcutTap(stage(), key)) << "no play under the pause menu";
 
     ASSERT_TRUE(runUntil([] { return host::controls::resumeButton().has_value(); }, 3));
-    tap(*host::controls::resumeButton());
+    for (KeyCode key : {KeyCode::P, KeyCode::Space, KeyCode::Enter})
+        EXPECT_EQ(host::controls::shortcutTap(stage(), key), host::controls::resumeButton()) << "resume";
+    tap(*host::controls::shortcutTap(stage(), KeyCode::P));
     ASSERT_TRUE(runUntil([this] { return game().characterState() == GamePlayScene::Standing; }, 3));
     ASSERT_TRUE(gauge(100));
     ASSERT_TRUE(
         runUntil([this] { return host::controls::shortcutTap(stage(), KeyCode::Space).has_value(); }, 1));
     tap(*host::controls::shortcutTap(stage(), KeyCode::Space));
     EXPECT_EQ(game().characterState(), GamePlayScene::Special);
+}
+
+// Left alone the column reaches the soldier; from there Enter walks through the continue offer,
+// the count-out and the game-over view to the next game, each time on the button in front.
+TEST_F(ControlsTest, EnterPressesContinueThenAgainAfterADeath) {
+    using engine::KeyCode;
+    EXPECT_FALSE(host::controls::shortcutTap(stage(), KeyCode::Enter)) << "nothing to confirm during play";
+    ASSERT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kDead; }, 300));
+    ASSERT_TRUE(runUntil([] { return host::controls::continueButton().has_value(); }, 5)) << "the offer";
+    EXPECT_EQ(host::controls::shortcutTap(stage(), KeyCode::Enter), host::controls::continueButton());
+    EXPECT_EQ(host::controls::shortcutTap(stage(), KeyCode::Space), host::controls::continueButton());
+
+    // Declined by waiting: the count-out runs out into the game-over view.
+    ASSERT_TRUE(runUntil([] { return host::controls::replayButton().has_value(); }, 30));
+    EXPECT_EQ(host::controls::shortcutTap(stage(), KeyCode::Enter), host::controls::replayButton());
+    tap(*host::controls::shortcutTap(stage(), KeyCode::Enter));
+    EXPECT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kPlaying; }, 10))
+        << "again";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/data/FolderLock.h"
 #include "engine/data/Store.h"
+#include "host/desktop/Options.h"
 #include "tests/host/HostTestSupport.h"
 
 using hosttest::runValcrest;
@@ -221,18 +222,146 @@ TEST_F(CliTest, TapOnAnUnknownPictureStopsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(dir / "late.json"));
 }
 
-TEST_F(CliTest, DataFolderDefaultsToXdgThenHome) {
-    const std::string setCoin = script("set Coin int 7\n");
-    const std::vector<std::string> args{"--headless", "--assets", VALCREST_TEST_ASSETS, "--start", "demo",
-                                        "--script",   setCoin};
+TEST_F(CliTest, HeadlessWithoutDataUsesAFreshFolderAndSaysSo) {
+    const std::vector<std::string> args{"--headless", "--assets", VALCREST_TEST_ASSETS,      "--start",
+                                        "demo",       "--script", script("set Coin int 7\n")};
+    const auto run = runValcrest(
+        args, dir.path(), {"XDG_DATA_HOME=" + (dir / "xdg").string(), "HOME=" + (dir / "home").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg/valcrest")) << "the player's saved game is not touched";
+    EXPECT_FALSE(std::filesystem::exists(dir / "home/.local/share/valcrest"));
 
-    const std::string home = "HOME=" + (dir / "home").string();
-    ASSERT_EQ(runValcrest(args, dir.path(), {"XDG_DATA_HOME=" + (dir / "xdg").string(), home}).status, 0);
-    EXPECT_NE(hosttest::readText(dir / "xdg/valcrest/store.plist").find("Coin"), std::string::npos);
+    const std::string said = "fresh folder, ";
+    const auto at = run.err.find(said);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const std::string folder =
+        run.err.substr(at + said.size(), run.err.find(',', at + said.size()) - at - said.size());
+    EXPECT_FALSE(folder.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder << " is removed at the end";
+}
 
-    ASSERT_EQ(runValcrest(args, dir.path(), {"XDG_DATA_HOME", home}).status, 0);
-    EXPECT_NE(hosttest::readText(dir / "home/.local/share/valcrest/store.plist").find("Coin"),
-              std::string::npos);
+TEST_F(CliTest, HelpListsEveryOptionAndVersionPrintsIt) {
+    const auto help = runValcrest({"--help"}, dir.path());
+    ASSERT_EQ(help.status, 0);
+    for (const std::string& option : host::optionNames())
+        EXPECT_NE(help.out.find("\n  " + option + " "), std::string::npos) << option << " has no line";
+    for (const char* part : {"Controls:", "Enter", "F11", "game controller", "XDG_DATA_HOME", "Exit status"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+
+    const auto version = runValcrest({"--version"}, dir.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("valcrest ") + VALCREST_TEST_VERSION + "\n");
+}
+
+TEST_F(CliTest, AFolderWithoutTheGamesAssetsExitsOneNamingItAndWhatIsMissing) {
+    std::filesystem::create_directories(dir / "not-assets");
+    hosttest::writeText(dir / "not-assets/readme.txt", "x");
+    const auto run = runValcrest({"--headless", "--assets", (dir / "not-assets").string()}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find((dir / "not-assets").string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("GameData.plist"), std::string::npos) << run.err;
+}
+
+TEST_F(CliTest, WithoutADisplayTheWindowDoesNotOpenInvisibly) {
+    const auto run = runValcrest({"--assets", VALCREST_TEST_ASSETS, "--data", (dir / "data").string()},
+                                 dir.path(), {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no window could be opened"), std::string::npos) << run.err;
+}
+
+// The keys a keyboard player presses, through a whole trip from the title into a game: the
+// same shortcuts as the window's.
+TEST_F(CliTest, KeysPressTheScreensMainButtonsAndPlay) {
+    const auto run = runValcrest(headless({"--start", "title", "--script", script(R"(set TUTORIAL bool true
+wait 3
+key enter          # PLAY
+wait 2.5
+dump intro.json
+key space          # skips the intro
+wait 6
+dump playing.json
+key right          # fires
+frames 2
+dump fired.json
+key p
+wait 1
+dump paused.json
+key p
+wait 2
+dump resumed.json
+)")}),
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto state = [&](const char* file) { return json::parse(hosttest::readText(dir / file)); };
+    EXPECT_EQ(state("intro.json")["scene"], "IntroScene");
+    const json playing = state("playing.json");
+    ASSERT_EQ(playing["scene"], "GamePlayScene");
+    EXPECT_EQ(playing["state"]["_mGameState"], 2);
+    EXPECT_EQ(state("fired.json")["state"]["_characterState"], 2) << "attacking";
+    EXPECT_EQ(state("paused.json")["state"]["_mGameState"], 5);
+    EXPECT_EQ(state("resumed.json")["state"]["_mGameState"], 2);
+}
+
+TEST_F(CliTest, ArrowsMoveTheCharacterStripAndEnterPressesItsButton) {
+    const auto run = runValcrest(headless({"--start", "title", "--script", script(R"(wait 3
+tap-on VC_Title_CharacterButton_0.png
+wait 1.5
+key right
+wait 0.5
+dump right.json
+key left
+wait 0.5
+key a
+wait 0.5
+key left           # nothing: the random card is the first
+wait 0.5
+dump first.json
+key enter          # selects the random choice
+wait 0.5
+dump selected.json
+key enter          # plays
+wait 2
+dump played.json
+)")}),
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto state = [&](const char* file) { return json::parse(hosttest::readText(dir / file)); };
+    const auto focus = [&](const char* file) {
+        return state(file)["state"]["CharactersLayer"]["_scrollTargetCharacterNumber"].get<int>();
+    };
+    EXPECT_EQ(focus("right.json"), 2) << "from character 0's card to character 1's";
+    EXPECT_EQ(focus("first.json"), 0);
+    EXPECT_EQ(state("selected.json")["store"]["Chracter_Number"], 99);
+    EXPECT_EQ(state("played.json")["scene"], "IntroScene");
+}
+
+TEST_F(CliTest, EnterTurnsTheTutorialsPage) {
+    const auto run =
+        runValcrest(headless({"--start", "gameplay", "--script",
+                              script("wait 3\ndump before.json\nkey enter\nwait 1.5\ndump after.json\n")}),
+                    dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json before = json::parse(hosttest::readText(dir / "before.json"));
+    const json after = json::parse(hosttest::readText(dir / "after.json"));
+    EXPECT_EQ(before["state"]["_mGameState"], 1) << "a fresh save starts with the tutorial";
+    EXPECT_EQ(before["state"]["_mAndroidState"], 1);
+    EXPECT_EQ(after["state"]["_mAndroidState"], 2) << "its second step";
+}
+
+TEST_F(CliTest, CharacterNinetyNineDrawsAnUnlockedSoldier) {
+    // Only character 6 open: the draw has one answer.
+    ASSERT_EQ(
+        runValcrest(headless({"--start", "title", "--script",
+                              script("set Chracter_Open_0 bool false\nset Chracter_Open_6 bool true\n")}),
+                    dir.path())
+            .status,
+        0);
+    const auto run = runValcrest(headless({"--start", "gameplay", "--character", "99", "--script",
+                                           script("wait 0.1\ndump drawn.json\n")}),
+                                 dir.path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("not a character"), std::string::npos) << run.err;
+    EXPECT_EQ(json::parse(hosttest::readText(dir / "drawn.json"))["state"]["_characterNumber"], 6);
 }
 
 }  // namespace

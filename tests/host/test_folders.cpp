@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "host/desktop/Environment.h"
@@ -35,19 +36,41 @@ TEST(Folders, DataFolderFollowsOptionThenXdgThenHome) {
     for (const auto& c : cases) EXPECT_EQ(host::chooseDataDir(c.option, fakeEnv(c.env)), c.expected);
 }
 
-TEST(Folders, AssetFolderFollowsOptionThenBesideExecutableThenBuild) {
+TEST(Folders, AssetFolderFollowsOptionThenBesideThenShareThenBuildTree) {
+    // An installed tree under prefix/, and a build tree elsewhere.
     hosttest::TempDir dir;
-    const auto exe = dir / "bin";
-    std::filesystem::create_directories(exe);
-    EXPECT_EQ(host::chooseAssetDir("/a", exe, "/build/assets"), "/a");
-    EXPECT_EQ(host::chooseAssetDir(std::nullopt, exe, "/build/assets"), "/build/assets");
-    EXPECT_EQ(host::chooseAssetDir(std::nullopt, {}, "/build/assets"), "/build/assets");
+    const auto bin = dir / "prefix/bin";
+    const auto share = dir / "prefix/share/valcrest";
+    const host::BuildTree build{dir / "build", dir / "build/assets"};
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(dir / "build/host/desktop");
+
+    EXPECT_EQ(host::chooseAssetDir("/a", bin, build), "/a");
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, bin, build), "") << "outside the build tree, not its assets";
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, {}, build), "");
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, dir / "build/host/desktop", build), build.assetDir);
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, dir / "build/host/desktop/../../..", build), "")
+        << "a path that only spells the build folder's name is not inside it";
+
+    std::filesystem::create_directories(share);
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, bin, build), share);
     // A file named "assets" is not an asset folder.
-    hosttest::writeText(exe / "assets", "x");
-    EXPECT_EQ(host::chooseAssetDir(std::nullopt, exe, "/build/assets"), "/build/assets");
-    std::filesystem::remove(exe / "assets");
-    std::filesystem::create_directories(exe / "assets");
-    EXPECT_EQ(host::chooseAssetDir(std::nullopt, exe, "/build/assets"), exe / "assets");
+    hosttest::writeText(bin / "assets", "x");
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, bin, build), share);
+    std::filesystem::remove(bin / "assets");
+    std::filesystem::create_directories(bin / "assets");
+    EXPECT_EQ(host::chooseAssetDir(std::nullopt, bin, build), bin / "assets")
+        << "beside the program comes first";
+}
+
+TEST(Folders, AFolderIsTheGamesAssetsWhenItHoldsAnyOfItsMarkers) {
+    hosttest::TempDir dir;
+    const auto missing = host::missingAssetMarkers(dir.path());
+    EXPECT_EQ(missing.size(), 4u);
+    EXPECT_NE(std::find(missing.begin(), missing.end(), "GameData.plist"), missing.end());
+    hosttest::writeText(dir / "Logo_Title.png", "x");
+    EXPECT_TRUE(host::missingAssetMarkers(dir.path()).empty()) << "one file missing is the game's to report";
+    EXPECT_EQ(host::missingAssetMarkers(dir / "nowhere").size(), 4u);
 }
 
 TEST(Environment, LanguageFromLocale) {

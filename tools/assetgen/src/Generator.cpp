@@ -26,6 +26,7 @@ void generateAll(AssetSet& out) {
     makeTutorial(out);
     makeRussianCaptions(out);
     makeWebIcons(out);
+    makeDesktopIcons(out);
     makeFonts(out);
     makeParticles(out);
     makeSounds(out);

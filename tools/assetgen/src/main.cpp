@@ -11,14 +11,19 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: valcrest-assetgen OUT_DIR\n"
+    "       valcrest-assetgen --sheet KIND FILE.png [--divisor N]\n"
+    "       valcrest-assetgen --help\n"
+    "OUT_DIR receives every picture, sprite sheet, font, particle file, sound and GameData.plist.\n"
+    "--sheet draws a contact sheet instead, at 1/N size (N 1, 2 or 4; default 2).\n"
+    "KIND is a picture group (blocks, stage, atlas, characters, cards, effects, bullets, hud,\n"
+    "screens, title, captions, fonts, particles, web) or name:PATTERN for the pictures whose\n"
+    "name starts with PATTERN ('*' matches any text); scene:gameplay, scene:gameover,\n"
+    "scene:title, scene:characters and scene:intro lay the pictures out as the game would.\n";
+
 int usage() {
-    std::fprintf(stderr,
-                 "usage: valcrest-assetgen OUT_DIR\n"
-                 "       valcrest-assetgen --sheet KIND FILE.png [--divisor N]\n"
-                 "KIND is a picture group (blocks, stage, atlas, characters, cards, effects, bullets, hud,\n"
-                 "screens, title, captions, fonts, particles, web) or name:PATTERN for the pictures whose\n"
-                 "name starts with PATTERN ('*' matches any text); scene:gameplay, scene:gameover,\n"
-                 "scene:title, scene:characters and scene:intro lay the pictures out as the game would.\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -26,6 +31,10 @@ int usage() {
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (argc == 2 && argv[1][0] != '-') {
             const auto start = std::chrono::steady_clock::now();
             assetgen::AssetSet assets;

@@ -16,5 +16,6 @@ void makeTutorial(AssetSet& out);
 void makeRussianCaptions(AssetSet& out);
 // Home-screen icons of the browser build, under web/.
 void makeWebIcons(AssetSet& out);
+void makeDesktopIcons(AssetSet& out);
 
 }  // namespace assetgen

@@ -204,4 +204,16 @@ void makeWebIcons(AssetSet& out) {
     out.addPicture("web/icon-maskable-512.png", "web", icon(art, safeScale(art, 512), 512), 1);
 }
 
+// The desktop's icons, for the window and the hicolor theme: the same art, with no square
+// behind it, as large as each size holds in whole pixels.
+void makeDesktopIcons(AssetSet& out) {
+    const Canvas art = iconArt();
+    for (const int size : {32, 48, 64, 128, 256, 512}) {
+        Canvas c(size, size);
+        const Canvas big = art.scaled(std::max(1, size / std::max(art.width(), art.height())));
+        c.blit(big, (size - big.width()) / 2, (size - big.height()) / 2);
+        out.addPicture("icons/valcrest-" + std::to_string(size) + ".png", "web", c, 1);
+    }
+}
+
 }  // namespace assetgen

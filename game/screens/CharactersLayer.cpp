@@ -50,6 +50,9 @@ namespace {
 
 constexpr float kSlide = 320;
 constexpr float kStripHeight = 600;
+// The code-name letters stand in the bar's two windows (624 + 4 to 692): their box sits a little
+// above the bar's foot so that the capitals, on their baseline, fill the window's middle.
+constexpr float kCodeNameY = 636;
 
 bool russian() {
     return InfoData::getInstance()->getLanguageType() == 7;
@@ -215,12 +218,12 @@ void CharactersLayer::buildCodeNames() {
 
     auto a = outlinedLabel("", "8bit_Wonder.ttf", 44, {72, 72}, engine::TextVAlignment::Bottom);
     a->setAnchorPoint({0.5f, 0});
-    a->setPosition(w / 2 - 92, 614);
+    a->setPosition(w / 2 - 92, kCodeNameY);
     _chLy->addChild(a);
     _codeNameA = a.get();
     auto b = outlinedLabel("", "8bit_Wonder.ttf", 36, {72, 72}, engine::TextVAlignment::Bottom);
     b->setAnchorPoint({0.5f, 0});
-    b->setPosition(w / 2 + 92, 614);
+    b->setPosition(w / 2 + 92, kCodeNameY);
     _chLy->addChild(b);
     _codeNameB = b.get();
 

@@ -14,7 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "game/data/GameAudio.h"
+#include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
+#include "game/hud/BoosterTitle.h"
 #include "game/hud/UILayer.h"
 
 using engine::Vec2;
@@ -75,10 +77,10 @@ void UILayer::buildBoosterView() {
     _playLy->addChild(panel, 0);
     _boosterView = panel.get();
 
-    const bool russian = isRussian();
-    auto title = engine::Label::createWithTTF(
-        russian ? "УСИЛИТЕЛЬ" : "BOOST", russian ? "DungGeunMo.ttf" : "8bit_Wonder.ttf", russian ? 26 : 16,
-        {size.width, 40}, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    const BoosterTitle titleText = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType());
+    auto title =
+        engine::Label::createWithTTF(titleText.text, titleText.font, titleText.size, {size.width, 40},
+                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(size.width / 2 + 4, 138);
     title->setTextColor({255, 0, 0, 255});

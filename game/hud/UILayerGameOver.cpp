@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/TapArea.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
@@ -115,8 +116,9 @@ void UILayer::buildGameOverLayer() {
     layer->addChild(skipMenu, 0);
     _gameoverActionEnd = skipMenu.get();
 
-    auto title = engine::Sprite::createPixelArt(
-        russian ? "Russian_GameOverText.png" : "GameoverLayer_TitleText.png", 4);
+    const CaptionPicture titlePick =
+        CaptionPicture::pick("GameoverLayer_TitleText.png", "GameOverText.png", 4);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, h);  // just above the top edge
     layer->addChild(title, 0, "GameOverText");
@@ -216,9 +218,13 @@ void UILayer::buildGameOverLayer() {
         {&_gameoverRePlayBt, "GameoverLayer_ReGameButton", kRePlay, {0, 0}, {24, 20}},
         {&_gameoverCharacterBt, "GameoverLayer_CharacterButton", kCharacters, {1, 0}, {cw - 24, 20}},
     };
+    // the two buttons with a word on them come in each language with pictures
+    const std::string language = CaptionPicture::prefix();
     for (const ButtonPlace& place : buttons) {
-        auto button = engine::Button::create(engine::format("%s_0.png", place.stem),
-                                             engine::format("%s_1.png", place.stem),
+        std::string stem = place.stem;
+        if (!language.empty() && (place.tag == kRePlay || place.tag == kCharacters))
+            stem = language + stem.substr(std::string("GameoverLayer_").size());
+        auto button = engine::Button::create(stem + "_0.png", stem + "_1.png",
                                              [this](engine::Node* sender) { gameoverButtonActions(sender); });
         button->setTag(place.tag);
         button->setAnchorPoint(place.anchor);

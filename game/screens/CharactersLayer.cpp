@@ -1,6 +1,7 @@
 // The character selection's frame: data, layout, opening and closing, and its buttons.
 
 #include "game/screens/CharactersLayer.h"
+#include "game/data/CaptionPicture.h"
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
@@ -184,8 +185,9 @@ void CharactersLayer::buildLayout() {
     board->setAnchorPoint({0.5f, 0});
     board->setPosition(w / 2, 240);
     holder->addChild(board);
-    auto header = engine::Sprite::createPixelArt(
-        russian() ? "Russian_CharactersText.png" : "CharacterLayer_CharactersText.png", 1);
+    const CaptionPicture headerPick =
+        CaptionPicture::pick("CharacterLayer_CharactersText.png", 1, "CharactersText.png", 1, 0.5f);
+    auto header = engine::Sprite::createPixelArt(headerPick.file, headerPick.scale);
     header->setAnchorPoint({0.5f, 1});
     header->setPosition(board->getContentSize().width / 2, board->getContentSize().height - 17);
     board->addChild(header);
@@ -239,8 +241,9 @@ void CharactersLayer::buildCodeNames() {
     _codeNameRanB = unknown[1];
     _codeNameRanC = unknown[2];
 
-    auto title = engine::Sprite::createPixelArt(
-        russian() ? "Russian_CodeNameText.png" : "CharacterLayer_BackgroundBoard_CodeNameText.png", 4);
+    const CaptionPicture titlePick =
+        CaptionPicture::pick("CharacterLayer_BackgroundBoard_CodeNameText.png", 4, "CodeNameText.png", 4, 2);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 896);
     _chLy->addChild(title);

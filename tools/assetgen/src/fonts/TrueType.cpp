@@ -112,7 +112,7 @@ std::vector<unsigned char> glyphData(const Outline& o) {
     b.u16(o.bounds.x1);
     b.u16(o.bounds.y1);
     for (size_t i = 0; i < o.boxes.size(); ++i) b.u16(static_cast<int>(i * 4 + 3));
-    b.u16(0);  // no instructions
+    b.u16(0);                                                    // no instructions
     for (size_t i = 0; i < o.boxes.size() * 4; ++i) b.u8(0x01);  // on-curve, 16-bit deltas
     // clockwise: up the left edge, along the top, down the right edge
     std::vector<std::pair<int, int>> points;
@@ -148,7 +148,8 @@ std::vector<unsigned char> nameTable(const std::string& family) {
         return s;
     }();
     const std::vector<std::pair<int, std::string>> names = {
-        {1, family}, {2, "Regular"}, {3, postscript + "-Regular"}, {4, family}, {5, "Version 1.0"}, {6, postscript}};
+        {1, family}, {2, "Regular"},     {3, postscript + "-Regular"},
+        {4, family}, {5, "Version 1.0"}, {6, postscript}};
     Bytes b;
     b.u16(0);
     b.u16(static_cast<int>(names.size()));
@@ -332,17 +333,17 @@ std::vector<unsigned char> pixelTrueType(const std::string& family, const PixelF
         b.u16(4 * kPixel + 64);  // average width
         b.u16(400);
         b.u16(5);
-        b.u16(0);  // installable
+        b.u16(0);                                              // installable
         for (int i = 0; i < 4; ++i) b.u16(m.em * kPixel / 2);  // sub- and superscript sizes
         b.u16(0);
         b.u16(0);
         b.u16(0);
         b.u16(0);
-        b.u16(kPixel);              // strikeout size
-        b.u16(3 * kPixel);          // strikeout position
-        b.u16(0);                   // family class
-        b.zeros(10);                // panose
-        b.u32(0x00000203);          // Basic Latin, Latin-1, Cyrillic ranges (bits 0, 1, 9)
+        b.u16(kPixel);      // strikeout size
+        b.u16(3 * kPixel);  // strikeout position
+        b.u16(0);           // family class
+        b.zeros(10);        // panose
+        b.u32(0x00000203);  // Basic Latin, Latin-1, Cyrillic ranges (bits 0, 1, 9)
         b.u32(0);
         b.u32(0);
         b.u32(0);

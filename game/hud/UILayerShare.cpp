@@ -21,7 +21,6 @@ using engine::Vec2;
 namespace {
 
 constexpr float kMargin = 40;  // transparent border around the panel
-constexpr float kLower = 8;  // the captions, values and marks sit this much lower than in the game-over view
 constexpr const char* kShareText = "#Valcrest";
 constexpr int kRussian = 7, kKorean = 8, kJapanese = 9;
 
@@ -61,12 +60,12 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     logo->setPosition(container.width / 2, 128);
     capture->addChild(logo, 1);
 
-    auto panel = engine::Sprite::createPixelArt("GameoverLayer_GameoverView.png");
+    // The captions and values sit 8 units lower than in the view: the picture's panel has its
+    // rows 8 units lower to match.
+    auto panel = engine::Sprite::createPixelArt("Share_GameoverView.png");
     const engine::Size pictureSize = panel->getContentSize();
     panel->setScale(4);
-    // The panel, like the labels on it, sits kLower units lower than in the game-over view,
-    // so that its rows stay under their labels.
-    panel->setPosition(2 * pictureSize.width, 2 * pictureSize.height - kLower);
+    panel->setPosition(2 * pictureSize.width, 2 * pictureSize.height);
     auto frame = engine::Sprite::createPixelArt("GameoverLayer_ScoreView.png");
     frame->setAnchorPoint({0.5f, 1});
     frame->setPosition(pictureSize.width / 2, pictureSize.height - 10);
@@ -77,7 +76,7 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
                                               80, {368, 80}, engine::TextHAlignment::Center,
                                               engine::TextVAlignment::Center);
     score->setAliased(true);
-    score->setPosition(UILayer::_gameoverNowScoreText->getPosition() - engine::Vec2{0, kLower});
+    score->setPosition(UILayer::_gameoverNowScoreText->getPosition());
     score->setTextColor({255, 255, 255, 255});
     capture->addChild(score);
 

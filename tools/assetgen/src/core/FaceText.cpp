@@ -75,7 +75,8 @@ Canvas renderFaceText(std::string_view utf8, Script script, const TextStyle& sty
         for (int x = 0; x < trimmed.width(); ++x)
             if (trimmed.opaque(x, y)) {
                 const double t = rows > 1 ? double(y) / (rows - 1) : 0;
-                glyphs.set(x + pad, y + pad, style.fillBottom.a ? mix(style.fill, style.fillBottom, t) : style.fill);
+                glyphs.set(x + pad, y + pad,
+                           style.fillBottom.a ? mix(style.fill, style.fillBottom, t) : style.fill);
             }
     Canvas out(w, h);
     if (shadow) {

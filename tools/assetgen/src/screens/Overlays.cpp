@@ -79,12 +79,14 @@ Canvas gaugeBar() {
     return c;
 }
 
-Canvas gameOverView() {
+// `rowsLower` moves the result rows down by that many pixels (the share picture's labels sit
+// two pixels lower than the view's).
+Canvas gameOverView(int rowsLower = 0) {
     const int w = 120, h = 160;
     Canvas c = panel(w, h);
     // result rows: best, combo and coins lines of the count-out, 72 units apart; each holds its
     // value and caption (436 down to 396 in the view) and the Russian caption lifted by 28 above them
-    for (int rowTop : {44, 62, 80}) slot(c, 7, rowTop, w - 14, 17);
+    for (int rowTop : {44, 62, 80}) slot(c, 7, rowTop + rowsLower, w - 14, 17);
     // button bay
     c.rect(4, h - 59, w - 8, 56, pal::kSlateDark);
     c.hline(4, w - 5, h - 59, pal::kOutline);
@@ -189,6 +191,7 @@ void makeOverlays(AssetSet& out) {
     out.addArt("GameoverLayer_TitleText.png", "screens",
                raised(titleText("GAME OVER", 2, kRedTop, kRedBottom), 5));
     out.addArt("GameoverLayer_GameoverView.png", "screens", gameOverView());
+    out.addArt("Share_GameoverView.png", "screens", gameOverView(2));
     out.addArt("GameoverLayer_ScoreView.png", "screens", scoreView());
     pair(out, "GameoverLayer_HomeButton", "screens", 34, 24, Face::Slate, iconHome);
     pair(out, "GameoverLayer_RankButton", "screens", 34, 24, Face::Gold, iconTrophy);

@@ -150,9 +150,9 @@ Canvas boosterPanel(bool decorated) {
     if (!decorated) return c;
     // title band (the label "BOOST" is written over it) and the count window
     // the title label is centred at 138 units up, the count at 110 (panel 160 tall)
-    c.rect(3, 2, w - 4, 6, pal::kSlateDark);
+    c.rect(3, 1, w - 4, 7, pal::kSlateDark);
+    slot(c, 5, 8, w - 8, 9);
     c.hline(3, w - 1, 8, pal::kOutline);
-    slot(c, 5, 9, w - 8, 8);
     // lightning marks at the title band's ends, clear of the longest title
     for (int x : {2, w - 4}) {
         c.set(x + 1, 3, pal::kGold);

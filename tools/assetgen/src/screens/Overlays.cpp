@@ -288,7 +288,13 @@ void makeKoreanJapaneseCaptions(AssetSet& out) {
             st.fillBottom = to;
             st.outline = pal::kOutline;
             st.shadow = Color{20, 16, 30, 255};
-            return renderFaceText(text, t.script, st);
+            // the titles stand on 72-unit bands: a line of full-height glyphs gives up its shadow
+            Canvas line = renderFaceText(text, t.script, st);
+            if (line.height() > 18) {
+                st.shadow = kClear;
+                line = renderFaceText(text, t.script, st);
+            }
+            return line;
         };
         TextStyle plain;
         plain.fill = pal::kCream;

@@ -1,0 +1,347 @@
+// Texts stay inside the frames drawn for them, in every language: the code-name letters fill
+// their windows, the result rows hold their captions and values, the booster panel's title and
+// count sit in its band and window, and the pause and options overlays keep everything on their
+// panels. The frames are read from the pictures themselves, so art and layout must agree.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/scene/Sprite.h"
+#include "engine/text/Label.h"
+#include "game/data/GameData.h"
+#include "game/hud/UILayer.h"
+#include "game/screens/CharactersLayer.h"
+#include "game/screens/OptionLayer.h"
+#include "tests/game/test_hud_fixture.h"
+#include "tests/support/FrontHelpers.h"
+
+namespace {
+
+struct Box {
+    float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+    bool empty() const { return right < left; }
+    void add(engine::Vec2 p) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        bottom = std::min(bottom, p.y);
+        top = std::max(top, p.y);
+    }
+    void add(const Box& b) {
+        if (b.empty()) return;
+        add(engine::Vec2{b.left, b.bottom});
+        add(engine::Vec2{b.right, b.top});
+    }
+    bool inside(const Box& outer) const {
+        return left >= outer.left - 0.5f && right <= outer.right + 0.5f && bottom >= outer.bottom - 0.5f &&
+               top <= outer.top + 0.5f;
+    }
+    float height() const { return top - bottom; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Box& b) {
+    return out << "[" << b.left << ", " << b.bottom << " .. " << b.right << ", " << b.top << "]";
+}
+
+// The world box of the pixels of a sprite's picture that `take` accepts (RGBA), or of a part of
+// the picture (texture pixels, top-left origin).
+template <class Take>
+Box pixelBox(const engine::Sprite& sprite, Take take, int fromX = 0, int fromY = 0, int toX = -1, int toY = -1) {
+    Box box;
+    const auto texture = sprite.getTexture();
+    if (!texture) return box;
+    const int w = texture->width(), h = texture->height();
+    const auto& rgba = texture->pixels();
+    if (toX < 0) toX = w;
+    if (toY < 0) toY = h;
+    const float unitsPerPixel = sprite.getContentSize().height / float(h);
+    for (int y = fromY; y < toY; ++y)
+        for (int x = fromX; x < toX; ++x) {
+            const uint8_t* p = &rgba[size_t(y * w + x) * 4];
+            if (!take(p)) continue;
+            const float lx = float(x) * unitsPerPixel, ly = float(h - y) * unitsPerPixel;
+            box.add(sprite.convertToWorldSpace({lx, ly - unitsPerPixel}));
+            box.add(sprite.convertToWorldSpace({lx + unitsPerPixel, ly}));
+        }
+    return box;
+}
+
+bool opaque(const uint8_t* p) {
+    return p[3] > 0;
+}
+
+// The ink of a label's letters: every drawn pixel, or only its fill (light pixels).
+Box inkOf(engine::Label& label, bool fillOnly = false) {
+    Box box;
+    for (int i = 0; i < label.getStringLength(); ++i)
+        if (const engine::Sprite* letter = label.getLetter(i))
+            box.add(pixelBox(*letter, [&](const uint8_t* p) {
+                return p[3] > 0 && (!fillOnly || p[0] + p[1] + p[2] > 3 * 128);
+            }));
+    return box;
+}
+
+// The runs of one colour down a column of a sprite's picture, each as a world box across the
+// whole picture's width: the rows, bands and windows its art draws.
+std::vector<Box> runsDown(const engine::Sprite& sprite, int column, uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<Box> runs;
+    const auto texture = sprite.getTexture();
+    const int w = texture->width(), h = texture->height();
+    const auto& rgba = texture->pixels();
+    std::optional<int> start;
+    for (int y = 0; y <= h; ++y) {
+        const uint8_t* p = y < h ? &rgba[size_t(y * w + column) * 4] : nullptr;
+        const bool match = p && p[3] == 255 && p[0] == r && p[1] == g && p[2] == b;
+        if (match && !start) start = y;
+        if (!match && start) {
+            runs.push_back(pixelBox(sprite, opaque, 0, *start, w, y));
+            start.reset();
+        }
+    }
+    return runs;
+}
+
+// A slot's inside (see the generator's slot art).
+constexpr uint8_t kSlotInside[3] = {28, 30, 46};
+
+std::vector<Box> slotsDown(const engine::Sprite& sprite, int column) {
+    return runsDown(sprite, column, kSlotInside[0], kSlotInside[1], kSlotInside[2]);
+}
+
+const char* name(engine::Language l) {
+    switch (l) {
+        case engine::Language::Russian:
+            return "ru";
+        case engine::Language::Korean:
+            return "ko";
+        case engine::Language::Japanese:
+            return "ja";
+        default:
+            return "en";
+    }
+}
+
+GameHarness::Options inLanguage(engine::Language l) {
+    GameHarness::Options o;
+    o.language = l;
+    return o;
+}
+
+// The visible sprites and labels under a node, the node's own picture left out.
+void drawnUnder(engine::Node* node, const engine::Node* skip, std::vector<engine::Node*>& out) {
+    for (const auto& child : node->getChildren()) {
+        if (!child->isVisible() || child.get() == skip) continue;
+        if (dynamic_cast<engine::Label*>(child.get())) {
+            out.push_back(child.get());
+            continue;
+        }
+        if (dynamic_cast<engine::Sprite*>(child.get())) out.push_back(child.get());
+        drawnUnder(child.get(), skip, out);
+    }
+}
+
+Box drawnBox(engine::Node* node) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) return inkOf(*label);
+    return pixelBox(*static_cast<engine::Sprite*>(node), opaque);
+}
+
+void expectAllOnPanel(engine::Node* layer, engine::Sprite* panel, const char* what) {
+    const Box bounds = pixelBox(*panel, opaque);
+    std::vector<engine::Node*> drawn;
+    drawnUnder(layer, panel, drawn);
+    EXPECT_GE(drawn.size(), 4u) << what;
+    for (engine::Node* node : drawn) {
+        const Box box = drawnBox(node);
+        if (box.empty()) continue;
+        EXPECT_TRUE(box.inside(bounds)) << what << ": " << node->typeName() << " " << node->pictureName() << " "
+                                        << box << " leaves the panel " << bounds;
+    }
+}
+
+engine::Sprite* childShowing(engine::Node* parent, const std::string& picture) {
+    for (const auto& child : parent->getChildren())
+        if (child->pictureName() == picture) return dynamic_cast<engine::Sprite*>(child.get());
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- the code name
+
+class CodeName : public ::testing::Test {
+protected:
+    GameHarness h;
+};
+
+TEST_F(CodeName, EveryLetterFillsItsWindowOfTheBar) {
+    h.setPlayedBefore();
+    front::showTitle(h);
+    front::openCharacters(h);
+    h.run(1);
+    CharactersLayer* layer = CharactersLayer::_chLy_Self;
+    ASSERT_NE(layer, nullptr);
+    auto* bar = dynamic_cast<engine::Sprite*>(layer->_codeBar);
+    ASSERT_NE(bar, nullptr);
+    // the bar's two windows, read from its picture (its middle row crosses both)
+    const auto texture = bar->getTexture();
+    std::vector<Box> windows;
+    for (const int column : {texture->width() / 4 - texture->width() / 8, texture->width() * 7 / 8}) {
+        const auto runs = slotsDown(*bar, column);
+        ASSERT_EQ(runs.size(), 1u) << "column " << column;
+        Box window = runs.front();
+        // across, the window is the slot run along the middle row
+        Box across;
+        const int row = texture->height() / 2;
+        for (int x = 0; x < texture->width(); ++x) {
+            const uint8_t* p = &texture->pixels()[size_t(row * texture->width() + x) * 4];
+            const bool inside = p[0] == kSlotInside[0] && p[1] == kSlotInside[1] && p[2] == kSlotInside[2];
+            const float unit = bar->getContentSize().width / float(texture->width());
+            const bool near = std::abs(float(x) - float(column)) * unit < 40;
+            if (inside && near) across.add(pixelBox(*bar, opaque, x, row, x + 1, row + 1));
+        }
+        window.left = across.left;
+        window.right = across.right;
+        windows.push_back(window);
+    }
+
+    // the letters as the screen shows them, then every letter of every code name
+    const std::string shown = layer->_codeNameA->getString() + layer->_codeNameB->getString();
+    EXPECT_EQ(shown, "M1");
+    struct Slot {
+        engine::Label* label;
+        Box window;
+        float minHeight;  // 0.8 of the point size
+    };
+    const Slot slots[] = {{layer->_codeNameA, windows[0], 35}, {layer->_codeNameB, windows[1], 29}};
+    for (const char* codeName : {"M1", "C0", "D2", "J9", "K2", "O6", "K3", "J0", "M3", "R7", "N0", "C4", "E2",
+                                 "A2", "U4"}) {
+        for (int i = 0; i < 2; ++i) {
+            const Slot& slot = slots[i];
+            slot.label->setString(std::string(1, codeName[i]));
+            const Box fill = inkOf(*slot.label, true), ink = inkOf(*slot.label);
+            EXPECT_GE(fill.height(), slot.minHeight) << codeName[i] << " of " << codeName;
+            EXPECT_TRUE(ink.inside(slot.window))
+                << codeName[i] << " of " << codeName << " " << ink << " outside its window " << slot.window;
+        }
+    }
+}
+
+// ---- every language
+
+class InEachLanguage : public HudTest, public ::testing::WithParamInterface<engine::Language> {
+protected:
+    InEachLanguage() : HudTest(inLanguage(GetParam())) {}
+
+    void expectNothingMissing() {
+        EXPECT_TRUE(h.missingAssets().empty()) << name(GetParam()) << ": " << h.missingAssets().front();
+    }
+};
+
+TEST_P(InEachLanguage, ResultRowsHoldTheirCaptionsAndValues) {
+    UILayer::setScoreChange(1234);
+    UILayer::onGameOverStartActionA();
+    UILayer::onGameOverStartActionB(0, 0, 17);
+    ASSERT_TRUE(h.runUntil([] { return UILayer::_gameoverShareBt->isEnabled(); }, 10));
+
+    engine::Node* container = UILayer::_gameoverLy->getChildByName("GameOverView_Ly");
+    ASSERT_NE(container, nullptr);
+    auto* panel = dynamic_cast<engine::Sprite*>(container->getChildByName("GameOverView"));
+    ASSERT_NE(panel, nullptr);
+    const std::vector<Box> rows = slotsDown(*panel, 10);
+    ASSERT_EQ(rows.size(), 3u) << "the view's picture has three result rows";
+    const Box view = pixelBox(*panel, opaque);
+
+    const std::pair<engine::Label*, engine::Label*> lines[] = {
+        {UILayer::_bestInfoText, UILayer::_gameoverBestScoreText},
+        {UILayer::_comboInfoText, UILayer::_gameoverComboText},
+        {UILayer::_coinInfoText, UILayer::_gameoverCoinText},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        for (engine::Label* label : {lines[i].first, lines[i].second}) {
+            const Box ink = inkOf(*label);
+            ASSERT_FALSE(ink.empty()) << label->getString();
+            EXPECT_TRUE(ink.inside(rows[i])) << name(GetParam()) << " \"" << label->getString() << "\" " << ink
+                                             << " crosses its row " << rows[i];
+        }
+    }
+    const Box score = inkOf(*UILayer::_gameoverNowScoreText);
+    EXPECT_TRUE(score.inside(view)) << score;
+    expectNothingMissing();
+}
+
+TEST_P(InEachLanguage, PauseKeepsEverythingOnItsPanel) {
+    UILayer::showPauseLayerAction(true);
+    runFor(0.5);
+    ASSERT_TRUE(GameHarness::isShown(UILayer::_pauseLy));
+    engine::Sprite* panel = childShowing(UILayer::_pauseLy, "PauseLayer_Panel.png");
+    ASSERT_NE(panel, nullptr);
+    expectAllOnPanel(UILayer::_pauseLy, panel, "pause");
+    expectNothingMissing();
+}
+
+TEST_P(InEachLanguage, TheBoosterPanelHoldsItsTitleAndCount) {
+    UILayer::onGamePlayStartAction();
+    ASSERT_TRUE(h.runUntil([] { return UILayer::_boosterView && GameHarness::isShown(UILayer::_boosterView); }, 3));
+    auto* panel = dynamic_cast<engine::Sprite*>(UILayer::_boosterView);
+    ASSERT_NE(panel, nullptr);
+    const int column = 40;  // clear of the bolts at the band's ends
+    const std::vector<Box> bands = runsDown(*panel, column, 40, 48, 66);
+    const std::vector<Box> windows = slotsDown(*panel, column);
+    ASSERT_EQ(bands.size(), 1u);
+    ASSERT_EQ(windows.size(), 1u);
+    std::vector<engine::Label*> labels;
+    for (const auto& child : panel->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child.get())) labels.push_back(label);
+    ASSERT_EQ(labels.size(), 2u);
+    const Box title = inkOf(*labels[0]), count = inkOf(*labels[1]);
+    Box band = bands.front();
+    band.left = pixelBox(*panel, opaque).left;
+    band.right = band.left + 160;
+    EXPECT_TRUE(title.inside(band)) << name(GetParam()) << " title " << title << " band " << band;
+    // clear of the gold bolts at the band's ends
+    for (const int from : {0, 20}) {
+        const int w = panel->getTexture()->width();
+        const Box bolt = pixelBox(
+            *panel, [](const uint8_t* p) { return p[3] == 255 && p[0] == 250 && p[1] == 202 && p[2] == 72; },
+            from * w / 40, 0, (from + 20) * w / 40, panel->getTexture()->height() / 4);
+        ASSERT_FALSE(bolt.empty());
+        EXPECT_TRUE(title.left > bolt.right || title.right < bolt.left)
+            << name(GetParam()) << " title " << title << " runs into a bolt " << bolt;
+    }
+    Box window = windows.front();
+    EXPECT_TRUE(count.inside(window)) << name(GetParam()) << " count " << count << " window " << window;
+    expectNothingMissing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, InEachLanguage,
+                         ::testing::Values(engine::Language::English, engine::Language::Russian,
+                                           engine::Language::Korean, engine::Language::Japanese),
+                         [](const auto& info) { return std::string(name(info.param)); });
+
+class OptionsInEachLanguage : public ::testing::TestWithParam<engine::Language> {
+protected:
+    OptionsInEachLanguage() : h(inLanguage(GetParam())) {}
+    GameHarness h;
+};
+
+TEST_P(OptionsInEachLanguage, TheOverlayKeepsEverythingOnItsPanelAndShowsItsOwnPictures) {
+    h.setPlayedBefore();
+    front::showTitle(h);
+    front::openOptions(h);
+    h.run(1);
+    ASSERT_NE(OptionLayer::_opLy, nullptr);
+    engine::Sprite* panel = childShowing(OptionLayer::_opLy, "OptionLayer_Panel.png");
+    ASSERT_NE(panel, nullptr);
+    expectAllOnPanel(OptionLayer::_opLy, panel, "options");
+    h.back();
+    ASSERT_TRUE(h.runUntil([] { return TitleScene::_mAndroidState == TitleScene::kBackQuits; }, 3));
+    front::openCharacters(h);
+    h.run(1);
+    EXPECT_TRUE(h.missingAssets().empty()) << h.missingAssets().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsInEachLanguage,
+                         ::testing::Values(engine::Language::English, engine::Language::Russian,
+                                           engine::Language::Korean, engine::Language::Japanese),
+                         [](const auto& info) { return std::string(name(info.param)); });

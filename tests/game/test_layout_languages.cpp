@@ -47,7 +47,8 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 // The world box of the pixels of a sprite's picture that `take` accepts (RGBA), or of a part of
 // the picture (texture pixels, top-left origin).
 template <class Take>
-Box pixelBox(const engine::Sprite& sprite, Take take, int fromX = 0, int fromY = 0, int toX = -1, int toY = -1) {
+Box pixelBox(const engine::Sprite& sprite, Take take, int fromX = 0, int fromY = 0, int toX = -1,
+             int toY = -1) {
     Box box;
     const auto texture = sprite.getTexture();
     if (!texture) return box;
@@ -154,8 +155,8 @@ void expectAllOnPanel(engine::Node* layer, engine::Sprite* panel, const char* wh
     for (engine::Node* node : drawn) {
         const Box box = drawnBox(node);
         if (box.empty()) continue;
-        EXPECT_TRUE(box.inside(bounds)) << what << ": " << node->typeName() << " " << node->pictureName() << " "
-                                        << box << " leaves the panel " << bounds;
+        EXPECT_TRUE(box.inside(bounds)) << what << ": " << node->typeName() << " " << node->pictureName()
+                                        << " " << box << " leaves the panel " << bounds;
     }
 }
 
@@ -214,8 +215,8 @@ TEST_F(CodeName, EveryLetterFillsItsWindowOfTheBar) {
         float minHeight;  // 0.8 of the point size
     };
     const Slot slots[] = {{layer->_codeNameA, windows[0], 35}, {layer->_codeNameB, windows[1], 29}};
-    for (const char* codeName : {"M1", "C0", "D2", "J9", "K2", "O6", "K3", "J0", "M3", "R7", "N0", "C4", "E2",
-                                 "A2", "U4"}) {
+    for (const char* codeName :
+         {"M1", "C0", "D2", "J9", "K2", "O6", "K3", "J0", "M3", "R7", "N0", "C4", "E2", "A2", "U4"}) {
         for (int i = 0; i < 2; ++i) {
             const Slot& slot = slots[i];
             slot.label->setString(std::string(1, codeName[i]));
@@ -261,8 +262,8 @@ TEST_P(InEachLanguage, ResultRowsHoldTheirCaptionsAndValues) {
         for (engine::Label* label : {lines[i].first, lines[i].second}) {
             const Box ink = inkOf(*label);
             ASSERT_FALSE(ink.empty()) << label->getString();
-            EXPECT_TRUE(ink.inside(rows[i])) << name(GetParam()) << " \"" << label->getString() << "\" " << ink
-                                             << " crosses its row " << rows[i];
+            EXPECT_TRUE(ink.inside(rows[i])) << name(GetParam()) << " \"" << label->getString() << "\" "
+                                             << ink << " crosses its row " << rows[i];
         }
     }
     const Box score = inkOf(*UILayer::_gameoverNowScoreText);
@@ -282,7 +283,8 @@ TEST_P(InEachLanguage, PauseKeepsEverythingOnItsPanel) {
 
 TEST_P(InEachLanguage, TheBoosterPanelHoldsItsTitleAndCount) {
     UILayer::onGamePlayStartAction();
-    ASSERT_TRUE(h.runUntil([] { return UILayer::_boosterView && GameHarness::isShown(UILayer::_boosterView); }, 3));
+    ASSERT_TRUE(
+        h.runUntil([] { return UILayer::_boosterView && GameHarness::isShown(UILayer::_boosterView); }, 3));
     auto* panel = dynamic_cast<engine::Sprite*>(UILayer::_boosterView);
     ASSERT_NE(panel, nullptr);
     const int column = 40;  // clear of the bolts at the band's ends

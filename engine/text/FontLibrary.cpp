@@ -83,11 +83,14 @@ Font::Font(int pixels, std::string label, std::vector<Member> faces)
         _ascent = std::max(_ascent, TTF_FontAscent(face.plain.get()));
         _descent = std::max(_descent, -TTF_FontDescent(face.plain.get()));
         _lineSkip = std::max(_lineSkip, TTF_FontLineSkip(face.plain.get()));
+        _height = std::max(_height, TTF_FontHeight(face.plain.get()));
     }
+    // a chain's cell holds every face's ascent and descent on the common baseline
+    if (_faces.size() > 1) _height = std::max(_height, _ascent + _descent);
     // A taller fallback (Hangul) keeps the first face's gap between lines.
     TTF_Font* first = _faces.front().plain.get();
     const int gap = std::max(0, TTF_FontLineSkip(first) - TTF_FontHeight(first));
-    if (_faces.size() > 1) _lineSkip = std::max(_lineSkip, _ascent + _descent + gap);
+    if (_faces.size() > 1) _lineSkip = std::max(_lineSkip, _height + gap);
 }
 
 Font::~Font() = default;
@@ -118,7 +121,7 @@ TTF_Font* Font::outlined(Member& face, int width) {
 }
 
 int Font::height() const {
-    return _faces.size() == 1 ? TTF_FontHeight(_faces.front().plain.get()) : _ascent + _descent;
+    return _height;
 }
 
 int Font::lineSkip() const {

@@ -67,7 +67,7 @@ private:
     int _pixels;
     std::string _label;
     std::vector<Member> _faces;
-    int _ascent = 0, _descent = 0, _lineSkip = 0;
+    int _ascent = 0, _descent = 0, _lineSkip = 0, _height = 0;
     std::map<Key, Ref<Texture>> _glyphs;
     std::unordered_map<char32_t, float> _advances;
     std::map<std::pair<char32_t, char32_t>, float> _kernings;

@@ -19,6 +19,7 @@
 #include "game/data/GameAudio.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
+#include "game/hud/ResultCaptions.h"
 #include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
@@ -161,16 +162,15 @@ void UILayer::buildGameOverLayer() {
         *mark = label.get();
     }
 
-    const TextStyle captionStyle =
-        russian ? TextStyle{"DungGeunMo.ttf", 40, {120, 40}, TextHAlignment::Left, TextVAlignment::Center}
-                : TextStyle{"8bit_Wonder.ttf", 28, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
+    const ResultCaptions captions = ResultCaptions::forLanguage(InfoData::getInstance()->getLanguageType());
+    const TextStyle captionStyle{
+        captions.font, captions.size, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
     const TextStyle valueStyle{
         "8bit_Wonder.ttf", 28, {200, 40}, TextHAlignment::Right, TextVAlignment::Center};
-    const float captionLift = russian ? 28 : 0;
+    const float captionLift = captions.lift;
     struct Line {
         Label** caption;
         const char* text;
-        const char* russianText;
         engine::Color4B colour;
         Label** value;
         std::string valueText;
@@ -178,18 +178,16 @@ void UILayer::buildGameOverLayer() {
     };
     const Line lines[] = {
         {&_bestInfoText,
-         "BEST",
-         "ЛУЧШЕЕ",
+         captions.texts[0],
          {9, 163, 19, 255},
          &_gameoverBestScoreText,
          engine::format("%d", store().getInt(StoredKeys::kBestScore)),
          436},
-        {&_comboInfoText, "COMBO", "КОМБО", {212, 62, 33, 255}, &_gameoverComboText, "0", 364},
-        {&_coinInfoText, "COIN", "МОНЕТ", {56, 78, 221, 255}, &_gameoverCoinText, "0", 292},
+        {&_comboInfoText, captions.texts[1], {212, 62, 33, 255}, &_gameoverComboText, "0", 364},
+        {&_coinInfoText, captions.texts[2], {56, 78, 221, 255}, &_gameoverCoinText, "0", 292},
     };
     for (const Line& line : lines) {
-        auto caption = textLabel(russian ? line.russianText : line.text, captionStyle, {0, 1},
-                                 {44, line.y + captionLift});
+        auto caption = textLabel(line.text, captionStyle, {0, 1}, {44, line.y + captionLift});
         caption->setTextColor(line.colour);
         caption->setOpacity(0);
         container->addChild(caption, 0);

@@ -11,6 +11,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "game/data/InfoData.h"
+#include "game/hud/ResultCaptions.h"
 #include "game/hud/UILayer.h"
 
 #include "game/platform/PlatformBridge.h"
@@ -40,8 +41,6 @@ void setButtonsEnabled(bool on) {
 }
 
 struct Caption {
-    const char* english;
-    const char* russian;
     float y;
     engine::Color4B colour;
 };
@@ -50,7 +49,7 @@ struct Caption {
 // marks sit 8 units lower than there.
 Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     const bool russian = language == kRussian;
-    const float off = russian ? 28 : 0;
+    const ResultCaptions captions = ResultCaptions::forLanguage(language);
     auto capture = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, container.width, container.height);
     capture->setAnchorPoint({0, 0});
     capture->setPosition(kMargin, kMargin);
@@ -92,15 +91,15 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     if (UILayer::_isNewBestScore) addNewMark(452);
     if (UILayer::_isNewBestCombo) addNewMark(380);
 
-    static constexpr Caption kCaptions[] = {{"BEST", "ЛУЧШЕЕ", 428, {9, 163, 19, 255}},
-                                            {"COMBO", "КОМБО", 356, {212, 62, 33, 255}},
-                                            {"COIN", "МОНЕТ", 284, {56, 78, 221, 255}}};
-    for (const Caption& c : kCaptions) {
-        auto label = engine::Label::createWithTTF(
-            russian ? c.russian : c.english, russian ? "DungGeunMo.ttf" : "8bit_Wonder.ttf",
-            russian ? 40 : 28, {120, 40}, engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    static constexpr Caption kCaptions[] = {
+        {428, {9, 163, 19, 255}}, {356, {212, 62, 33, 255}}, {284, {56, 78, 221, 255}}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Caption& c = kCaptions[i];
+        auto label =
+            engine::Label::createWithTTF(captions.texts[i], captions.font, captions.size, {120, 40},
+                                         engine::TextHAlignment::Left, engine::TextVAlignment::Center);
         label->setAnchorPoint({0, 1});
-        label->setPosition(44, c.y + off);
+        label->setPosition(44, c.y + captions.lift);
         label->setTextColor(c.colour);
         capture->addChild(label);
     }

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "engine/scene/Sprite.h"
+#include "engine/scene/Texture.h"
 #include "engine/text/Label.h"
 #include "game/data/GameData.h"
 #include "game/hud/UILayer.h"
@@ -268,6 +270,69 @@ TEST_P(InEachLanguage, ResultRowsHoldTheirCaptionsAndValues) {
     }
     const Box score = inkOf(*UILayer::_gameoverNowScoreText);
     EXPECT_TRUE(score.inside(view)) << score;
+    expectNothingMissing();
+}
+
+// The share picture: its captions (each in its row's colour) and values (white, right half) lie
+// inside the rows of its panel picture, read from the picture the game wrote.
+TEST_P(InEachLanguage, TheSharePictureKeepsItsLabelsInTheirRows) {
+    UILayer::setScoreChange(1234);
+    UILayer::onGameOverStartActionA();
+    UILayer::onGameOverStartActionB(0, 0, 17);
+    ASSERT_TRUE(h.runUntil([] { return UILayer::_gameoverShareBt->isEnabled(); }, 10));
+    const engine::Vec2 at = GameHarness::worldCenter(UILayer::_gameoverShareBt);
+    h.tap(at.x, at.y);
+    ASSERT_EQ(h.host().callsTo("share").size(), 1u);
+    const auto shot = engine::Texture::fromPngFile((h.dataDir() / "Share.png").string());
+    ASSERT_NE(shot, nullptr);
+    const int w = shot->width(), ht = shot->height();
+    const auto& px = shot->pixels();
+    constexpr int kMargin = 40;
+    // the rows: runs of the slot's inside colour down a column near the panel's left edge
+    std::vector<std::pair<int, int>> rows;  // picture rows, top-down, first and last
+    {
+        const int column = w - kMargin - 40;  // right of the values, clear of the NEW marks
+        int start = -1;
+        for (int y = 0; y <= ht; ++y) {
+            const uint8_t* p = y < ht ? &px[size_t(y * w + column) * 4] : nullptr;
+            const bool inside =
+                p && p[0] == kSlotInside[0] && p[1] == kSlotInside[1] && p[2] == kSlotInside[2];
+            if (inside && start < 0) start = y;
+            if (!inside && start >= 0) {
+                rows.push_back({start, y - 1});
+                start = -1;
+            }
+        }
+    }
+    ASSERT_EQ(rows.size(), 3u) << name(GetParam()) << " " << ::testing::PrintToString(rows);
+    const std::array<std::array<uint8_t, 3>, 3> colours = {{{9, 163, 19}, {212, 62, 33}, {56, 78, 221}}};
+    for (size_t i = 0; i < 3; ++i) {
+        int top = ht, bottom = -1, whiteTop = ht, whiteBottom = -1;
+        // this row's share of the picture: halfway to the next rows, 30 past the outer ones
+        const int from = i == 0 ? rows[i].first - 30 : (rows[i - 1].second + rows[i].first) / 2;
+        const int to = i == 2 ? rows[i].second + 30 : (rows[i].second + rows[i + 1].first) / 2;
+        for (int y = from; y <= to; ++y) {
+            if (y < 0 || y >= ht) continue;
+            for (int x = kMargin; x < w - kMargin; ++x) {
+                const uint8_t* p = &px[size_t(y * w + x) * 4];
+                if (p[3] < 200) continue;
+                if (p[0] == colours[i][0] && p[1] == colours[i][1] && p[2] == colours[i][2]) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+                if (x > w / 2 && p[0] > 240 && p[1] > 240 && p[2] > 240) {
+                    whiteTop = std::min(whiteTop, y);
+                    whiteBottom = std::max(whiteBottom, y);
+                }
+            }
+        }
+        ASSERT_LE(top, bottom) << name(GetParam()) << " no caption of row " << i;
+        EXPECT_GE(top, rows[i].first) << name(GetParam()) << " caption of row " << i;
+        EXPECT_LE(bottom, rows[i].second) << name(GetParam()) << " caption of row " << i;
+        ASSERT_LE(whiteTop, whiteBottom) << name(GetParam()) << " no value in row " << i;
+        EXPECT_GE(whiteTop, rows[i].first) << name(GetParam()) << " value of row " << i;
+        EXPECT_LE(whiteBottom, rows[i].second) << name(GetParam()) << " value of row " << i;
+    }
     expectNothingMissing();
 }
 

@@ -63,7 +63,17 @@ Canvas mask(std::string_view utf8, Script script) {
 }  // namespace
 
 Canvas renderFaceText(std::string_view utf8, Script script, const TextStyle& style) {
-    const Canvas lit = mask(utf8, script);
+    Canvas lit = mask(utf8, script);
+    if (style.bold) {
+        Canvas wide(lit.width() + 1, lit.height());
+        for (int y = 0; y < lit.height(); ++y)
+            for (int x = 0; x < lit.width(); ++x)
+                if (lit.opaque(x, y)) {
+                    wide.set(x, y, Color{255, 255, 255, 255});
+                    wide.set(x + 1, y, Color{255, 255, 255, 255});
+                }
+        lit = wide;
+    }
     const Rect ink = lit.opaqueBounds();
     const Canvas trimmed = ink.empty() ? lit : lit.cropped({ink.x, 0, ink.w, lit.height()});
     const int pad = style.outline.a ? 1 : 0;

@@ -56,6 +56,7 @@ struct TextStyle {
     int scale = 1;
     int spacing = 1;
     Color fillBottom = kClear;  // when set, the fill fades to this colour towards the bottom rows
+    bool bold = false;          // face text only: each lit pixel lights its right neighbour too
 };
 
 Canvas renderText(std::string_view utf8, const TextStyle& style);

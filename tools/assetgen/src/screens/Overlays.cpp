@@ -161,16 +161,18 @@ void wideButtons(AssetSet& out, const std::string& prefix, const std::string& ag
         TextStyle st;
         st.fill = pal::kCream;
         st.outline = pal::kOutline;
+        st.bold = *script == Script::Korean;  // unifont's one-pixel strokes, widened
         const Canvas word = renderFaceText(b.word, *script, st).scaled(2);
         for (bool pressed : {false, true}) {
-            // the icon keeps the button's left part, the word its right
-            const int wordPixels = (word.width() + 3) / 4;
+            // the icon keeps the button's left 20 pixels, the word is centred in the rest
+            constexpr int kIconPixels = 20;
             Canvas c = button(52, 24, b.face, nullptr, pressed).scaled(4);
             Canvas icon(52, 24);
-            b.icon(icon, 2, 2 + (pressed ? 1 : 0), 52 - 4 - wordPixels - 4, 20,
+            b.icon(icon, 2, 1 + (pressed ? 1 : 0), kIconPixels - 2, 20,
                    pressed ? darker(pal::kWhite, 0.15) : pal::kWhite);
             c.blit(icon.scaled(4), 0, 0);
-            const int x = 4 * (52 - 3) - word.width() - 4;
+            const int room = 4 * (52 - 2 - kIconPixels);
+            const int x = 4 * kIconPixels + (room - word.width()) / 2;
             const int y = 4 * (1 + (pressed ? 1 : 0)) + (4 * 20 - word.height()) / 2;
             c.blit(word, x, y);
             out.addPicture(stem + (pressed ? "_1.png" : "_0.png"), "captions", c, 1);
@@ -252,7 +254,7 @@ void makeRussianCaptions(AssetSet& out) {
     caption("Russian_OptionsText_Push.png", "СИГНАЛЫ");
     caption("Russian_OptionsText_MoreGames.png", "ЕЩЁ ИГРЫ");
     caption("Russian_OptionsText_MainMenu.png", "МЕНЮ");
-    wideButtons(out, "Russian_", "ЕЩЁ", "ОТРЯД", nullptr);
+    wideButtons(out, "Russian_", "ЕЩЁ", "БОЕЦ", nullptr);
 }
 
 void makeKoreanJapaneseCaptions(AssetSet& out) {
@@ -288,6 +290,7 @@ void makeKoreanJapaneseCaptions(AssetSet& out) {
             st.fillBottom = to;
             st.outline = pal::kOutline;
             st.shadow = Color{20, 16, 30, 255};
+            st.bold = t.script == Script::Korean;  // unifont's thin strokes two pixels wide
             // the titles stand on 72-unit bands: a line of full-height glyphs gives up its shadow
             Canvas line = renderFaceText(text, t.script, st);
             if (line.height() > 18) {

@@ -290,7 +290,7 @@ void makeKoreanJapaneseCaptions(AssetSet& out) {
             st.fillBottom = to;
             st.outline = pal::kOutline;
             st.shadow = Color{20, 16, 30, 255};
-            st.bold = t.script == Script::Korean;  // unifont's thin strokes two pixels wide
+            st.bold = true;  // the faces' one-pixel strokes two pixels wide, like the English titles'
             // the titles stand on 72-unit bands: a line of full-height glyphs gives up its shadow
             Canvas line = renderFaceText(text, t.script, st);
             if (line.height() > 18) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
 #include <optional>
 
 #include "engine/scene/Sprite.h"
@@ -386,13 +388,13 @@ INSTANTIATE_TEST_SUITE_P(Languages, InEachLanguage,
                                            engine::Language::Korean, engine::Language::Japanese),
                          [](const auto& info) { return std::string(name(info.param)); });
 
-class OptionsInEachLanguage : public ::testing::TestWithParam<engine::Language> {
+class FrontInEachLanguage : public ::testing::TestWithParam<engine::Language> {
 protected:
-    OptionsInEachLanguage() : h(inLanguage(GetParam())) {}
+    FrontInEachLanguage() : h(inLanguage(GetParam())) {}
     GameHarness h;
 };
 
-TEST_P(OptionsInEachLanguage, TheOverlayKeepsEverythingOnItsPanelAndShowsItsOwnPictures) {
+TEST_P(FrontInEachLanguage, TheOverlayKeepsEverythingOnItsPanelAndShowsItsOwnPictures) {
     h.setPlayedBefore();
     front::showTitle(h);
     front::openOptions(h);
@@ -408,7 +410,34 @@ TEST_P(OptionsInEachLanguage, TheOverlayKeepsEverythingOnItsPanelAndShowsItsOwnP
     EXPECT_TRUE(h.missingAssets().empty()) << h.missingAssets().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, OptionsInEachLanguage,
+INSTANTIATE_TEST_SUITE_P(Languages, FrontInEachLanguage,
                          ::testing::Values(engine::Language::English, engine::Language::Russian,
                                            engine::Language::Korean, engine::Language::Japanese),
                          [](const auto& info) { return std::string(name(info.param)); });
+
+// ---- the sign-in notice
+
+// Its wrapped lines keep at least one art pixel (4 units) of air between their letters' ink, in
+// every language (the Hangul face is taller than the Latin one it follows).
+TEST_P(FrontInEachLanguage, TheNoticeLinesKeepAGapBetweenThem) {
+    h.launch(AppDelegate::FirstScene::Logo);
+    ASSERT_TRUE(h.runUntil([&] { return h.findByType("Label") != nullptr; }, 3));
+    h.run(0.5);
+    auto* label = static_cast<engine::Label*>(h.findByType("Label"));
+    // the letters' ink, line by line (a line is the letters at one height)
+    std::map<int, Box> lines;
+    for (int i = 0; i < label->getStringLength(); ++i) {
+        const engine::Sprite* letter = label->getLetter(i);
+        if (!letter || !letter->getTexture()) continue;
+        const Box ink = pixelBox(*letter, opaque);
+        if (!ink.empty()) lines[int(std::lround(letter->getPositionY()))].add(ink);
+    }
+    ASSERT_GE(lines.size(), 3u) << name(GetParam());
+    const Box* above = nullptr;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        if (above) {
+            EXPECT_GE(above->bottom - it->second.top, 4) << name(GetParam()) << " line at " << it->first;
+        }
+        above = &it->second;
+    }
+}

@@ -13,8 +13,11 @@
 
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
+#include "engine/text/Utf8.h"
 #include "game/data/GameData.h"
+#include "game/data/InfoData.h"
 #include "game/hud/UILayer.h"
 #include "game/screens/CharactersLayer.h"
 #include "game/screens/OptionLayer.h"
@@ -433,6 +436,15 @@ TEST_P(FrontInEachLanguage, TheNoticeLinesKeepAGapBetweenThem) {
         if (!ink.empty()) lines[int(std::lround(letter->getPositionY()))].add(ink);
     }
     ASSERT_GE(lines.size(), 3u) << name(GetParam());
+    // and every letter comes from a face that has it (no empty boxes)
+    const bool japanese = GetParam() == engine::Language::Japanese;
+    engine::Font* font =
+        h.stage().fonts().get(japanese ? "irohamaru-mikami-Medium.ttf" : "Shadow9.ttf", japanese ? 24 : 32);
+    ASSERT_NE(font, nullptr);
+    for (const char32_t c : engine::decodeUtf8(label->getString())) {
+        if (c <= U' ') continue;
+        EXPECT_TRUE(font->provides(c)) << name(GetParam()) << " U+" << std::hex << unsigned(c);
+    }
     const Box* above = nullptr;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
         if (above) {
@@ -440,4 +452,30 @@ TEST_P(FrontInEachLanguage, TheNoticeLinesKeepAGapBetweenThem) {
         }
         above = &it->second;
     }
+}
+
+// Every letter of the story intro comes from a face of the font it is typed in.
+TEST_P(FrontInEachLanguage, TheIntroTextHasEveryLetterInItsFont) {
+    h.launch(AppDelegate::FirstScene::Intro);
+    const bool japanese = GetParam() == engine::Language::Japanese;
+    engine::Font* font = h.stage().fonts().get(japanese ? "irohamaru-mikami-Medium.ttf" : "DungGeunMo.ttf",
+                                               japanese ? 26 : 36);
+    ASSERT_NE(font, nullptr);
+    const char* key = GetParam() == engine::Language::Korean     ? "kr"
+                      : GetParam() == engine::Language::Japanese ? "jp"
+                      : GetParam() == engine::Language::Russian  ? "ru"
+                                                                 : "en";
+    const engine::ValueMap& texts =
+        GameData::dictionary(GameData::dictionary(InfoData::dataSet(), "Intro_Text"), key);
+    ASSERT_FALSE(texts.empty());
+    int letters = 0;
+    for (const auto& [sentence, lines] : texts)
+        for (const auto& [line, text] : lines.asValueMap())
+            for (const char32_t c : engine::decodeUtf8(text.asString())) {
+                if (c <= U' ') continue;
+                ++letters;
+                EXPECT_TRUE(font->provides(c))
+                    << name(GetParam()) << " " << sentence << " " << line << " U+" << std::hex << unsigned(c);
+            }
+    EXPECT_GT(letters, 20);
 }

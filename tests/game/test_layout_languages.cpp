@@ -18,6 +18,8 @@
 #include "engine/text/Utf8.h"
 #include "game/data/GameData.h"
 #include "game/data/InfoData.h"
+#include "game/data/StoredKeys.h"
+#include "game/hud/BoosterTitle.h"
 #include "game/hud/UILayer.h"
 #include "game/screens/CharactersLayer.h"
 #include "game/screens/OptionLayer.h"
@@ -171,6 +173,47 @@ engine::Sprite* childShowing(engine::Node* parent, const std::string& picture) {
     for (const auto& child : parent->getChildren())
         if (child->pictureName() == picture) return dynamic_cast<engine::Sprite*>(child.get());
     return nullptr;
+}
+
+// The booster panel's title lies in its band, clear of the bolts, and its count in its window.
+void expectBoosterLabelsInPlace(engine::Sprite& panelSprite, const char* language) {
+    engine::Sprite* panel = &panelSprite;
+    const int column = 40;  // clear of the bolts at the band's ends
+    const std::vector<Box> bands = runsDown(*panel, column, 40, 48, 66);
+    const std::vector<Box> windows = slotsDown(*panel, column);
+    ASSERT_EQ(bands.size(), 1u);
+    ASSERT_EQ(windows.size(), 1u);
+    // the title says the language's booster word; the count is a number
+    engine::Label *titleLabel = nullptr, *countLabel = nullptr;
+    const std::string word = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType()).text;
+    for (const auto& child : panel->getChildren()) {
+        auto* label = dynamic_cast<engine::Label*>(child.get());
+        if (!label) continue;
+        const std::string text = label->getString();
+        if (text == word) titleLabel = label;
+        if (!text.empty() &&
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            countLabel = label;
+    }
+    ASSERT_NE(titleLabel, nullptr) << language;
+    ASSERT_NE(countLabel, nullptr) << language;
+    const Box title = inkOf(*titleLabel), count = inkOf(*countLabel);
+    Box band = bands.front();
+    band.left = pixelBox(*panel, opaque).left;
+    band.right = band.left + 160;
+    EXPECT_TRUE(title.inside(band)) << language << " title " << title << " band " << band;
+    // clear of the gold bolts at the band's ends
+    for (const int from : {0, 20}) {
+        const int w = panel->getTexture()->width();
+        const Box bolt = pixelBox(
+            *panel, [](const uint8_t* p) { return p[3] == 255 && p[0] == 250 && p[1] == 202 && p[2] == 72; },
+            from * w / 40, 0, (from + 20) * w / 40, panel->getTexture()->height() / 4);
+        ASSERT_FALSE(bolt.empty());
+        EXPECT_TRUE(title.left > bolt.right || title.right < bolt.left)
+            << language << " title " << title << " runs into a bolt " << bolt;
+    }
+    EXPECT_TRUE(count.inside(windows.front()))
+        << language << " count " << count << " window " << windows.front();
 }
 
 }  // namespace
@@ -357,32 +400,7 @@ TEST_P(InEachLanguage, TheBoosterPanelHoldsItsTitleAndCount) {
         h.runUntil([] { return UILayer::_boosterView && GameHarness::isShown(UILayer::_boosterView); }, 3));
     auto* panel = dynamic_cast<engine::Sprite*>(UILayer::_boosterView);
     ASSERT_NE(panel, nullptr);
-    const int column = 40;  // clear of the bolts at the band's ends
-    const std::vector<Box> bands = runsDown(*panel, column, 40, 48, 66);
-    const std::vector<Box> windows = slotsDown(*panel, column);
-    ASSERT_EQ(bands.size(), 1u);
-    ASSERT_EQ(windows.size(), 1u);
-    std::vector<engine::Label*> labels;
-    for (const auto& child : panel->getChildren())
-        if (auto* label = dynamic_cast<engine::Label*>(child.get())) labels.push_back(label);
-    ASSERT_EQ(labels.size(), 2u);
-    const Box title = inkOf(*labels[0]), count = inkOf(*labels[1]);
-    Box band = bands.front();
-    band.left = pixelBox(*panel, opaque).left;
-    band.right = band.left + 160;
-    EXPECT_TRUE(title.inside(band)) << name(GetParam()) << " title " << title << " band " << band;
-    // clear of the gold bolts at the band's ends
-    for (const int from : {0, 20}) {
-        const int w = panel->getTexture()->width();
-        const Box bolt = pixelBox(
-            *panel, [](const uint8_t* p) { return p[3] == 255 && p[0] == 250 && p[1] == 202 && p[2] == 72; },
-            from * w / 40, 0, (from + 20) * w / 40, panel->getTexture()->height() / 4);
-        ASSERT_FALSE(bolt.empty());
-        EXPECT_TRUE(title.left > bolt.right || title.right < bolt.left)
-            << name(GetParam()) << " title " << title << " runs into a bolt " << bolt;
-    }
-    Box window = windows.front();
-    EXPECT_TRUE(count.inside(window)) << name(GetParam()) << " count " << count << " window " << window;
+    expectBoosterLabelsInPlace(*panel, name(GetParam()));
     expectNothingMissing();
 }
 
@@ -478,4 +496,40 @@ TEST_P(FrontInEachLanguage, TheIntroTextHasEveryLetterInItsFont) {
                     << name(GetParam()) << " " << sentence << " " << line << " U+" << std::hex << unsigned(c);
             }
     EXPECT_GT(letters, 20);
+}
+
+// The tutorial's second screen: every caption stays on the screen, and the booster panel's copy
+// holds its title and count like the real one.
+TEST_P(FrontInEachLanguage, TheTutorialKeepsItsTextsOnScreenAndInTheirFrames) {
+    StoredKeys::writeFirstRunValues();
+    h.startGame();
+    const auto armed = [] {
+        engine::Node* tap =
+            UILayer::_tutorialLy ? UILayer::_tutorialLy->getChildByName("TutorialTap") : nullptr;
+        return tap && tap->isVisible();
+    };
+    ASSERT_TRUE(h.runUntil(armed, 3));
+    h.tap(100, 900);
+    h.run(0.1);
+    ASSERT_TRUE(h.runUntil(armed, 2));
+    const engine::Size win = h.stage().getWinSize();
+    const Box screen{0, 0, win.width, win.height};
+    int labels = 0;
+    for (engine::Node* node : h.findAll([](engine::Node* n) { return dynamic_cast<engine::Label*>(n); })) {
+        if (!GameHarness::isShown(node)) continue;
+        auto* label = static_cast<engine::Label*>(node);
+        const Box ink = inkOf(*label);
+        if (ink.empty()) continue;
+        ++labels;
+        EXPECT_TRUE(ink.inside(screen)) << name(GetParam()) << " \"" << label->getString() << "\" " << ink;
+    }
+    EXPECT_GE(labels, 5);
+    auto panels = h.findAllByPicture("GP_BoosterViewB.png");
+    ASSERT_FALSE(panels.empty());
+    engine::Sprite* copy = nullptr;
+    for (engine::Node* p : panels)
+        if (GameHarness::isShown(p)) copy = dynamic_cast<engine::Sprite*>(p);
+    ASSERT_NE(copy, nullptr);
+    expectBoosterLabelsInPlace(*copy, name(GetParam()));
+    EXPECT_TRUE(h.missingAssets().empty()) << h.missingAssets().front();
 }

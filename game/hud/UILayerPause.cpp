@@ -71,7 +71,7 @@ void UILayer::buildPauseLayer() {
     _pauseLy = layer.get();
 
     // the slate panel that holds the title, the switches and resume
-    auto panel = engine::Sprite::create("PauseLayer_Panel.png");
+    auto panel = engine::Sprite::createPixelArt("PauseLayer_Panel.png", 1);
     panel->setAnchorPoint({0.5f, 0});
     panel->setPosition(w / 2, kPausePanelBottom);
     layer->addChild(panel);

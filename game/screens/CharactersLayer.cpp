@@ -1,7 +1,6 @@
 // The character selection's frame: data, layout, opening and closing, and its buttons.
 
 #include "game/screens/CharactersLayer.h"
-#include "game/data/CaptionPicture.h"
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
@@ -10,6 +9,7 @@
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Inspector.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/GameData.h"
 #include "game/data/InfoData.h"

@@ -131,7 +131,7 @@ void OptionLayer::buildLayout() {
     addChild(holder);
     _opLy = holder.get();
     // the slate panel under the title and the switches
-    auto board = engine::Sprite::create("OptionLayer_Panel.png");
+    auto board = engine::Sprite::createPixelArt("OptionLayer_Panel.png", 1);
     board->setAnchorPoint({0.5f, 0});
     board->setPosition(w / 2, kPanelBottom);
     holder->addChild(board);

@@ -384,6 +384,22 @@ TEST_P(InEachLanguage, TheSharePictureKeepsItsLabelsInTheirRows) {
     expectNothingMissing();
 }
 
+// The continue offer shows its own title picture in each language.
+TEST_P(InEachLanguage, TheContinueOfferShowsItsTitle) {
+    UILayer::onGameOverStartActionA();
+    UILayer::onGameOverStartActionB(100, 0, 0);
+    runFor(1);
+    ASSERT_TRUE(GameHarness::isShown(UILayer::_continueLy));
+    engine::Node* title = UILayer::_continueLy->getChildByName("ContinueText");
+    ASSERT_NE(title, nullptr);
+    const char* expected = GetParam() == engine::Language::Russian    ? "Russian_ContinueText.png"
+                           : GetParam() == engine::Language::Korean   ? "Korean_ContinueText.png"
+                           : GetParam() == engine::Language::Japanese ? "Japanese_ContinueText.png"
+                                                                      : "ContinueLayer_ContinueText.png";
+    EXPECT_EQ(title->pictureName(), expected);
+    expectNothingMissing();
+}
+
 TEST_P(InEachLanguage, PauseKeepsEverythingOnItsPanel) {
     UILayer::showPauseLayerAction(true);
     runFor(0.5);

@@ -63,21 +63,54 @@ TTF_Font* openFace(const std::string& path, int pixels) {
 
 }  // namespace
 
-std::unique_ptr<Font> Font::open(const std::string& path, int pixels, std::string label) {
-    Face plain(openFace(path, pixels));
-    if (!plain) return nullptr;
-    return std::unique_ptr<Font>(new Font(path, pixels, std::move(label), std::move(plain)));
+std::unique_ptr<Font> Font::open(const std::vector<std::string>& paths, int pixels, std::string label) {
+    std::vector<Member> faces;
+    for (const std::string& path : paths) {
+        Face plain(openFace(path, pixels));
+        if (plain) {
+            faces.push_back({path, std::move(plain), {}});
+        } else {
+            logError(format("Cannot open font %s (%s): %s", label.c_str(), path.c_str(), TTF_GetError()));
+        }
+    }
+    if (faces.empty()) return nullptr;
+    return std::unique_ptr<Font>(new Font(pixels, std::move(label), std::move(faces)));
 }
 
-Font::Font(std::string path, int pixels, std::string label, Face plain)
-    : _path(std::move(path)), _pixels(pixels), _label(std::move(label)), _plain(std::move(plain)) {}
+Font::Font(int pixels, std::string label, std::vector<Member> faces)
+    : _pixels(pixels), _label(std::move(label)), _faces(std::move(faces)) {
+    for (const Member& face : _faces) {
+        _ascent = std::max(_ascent, TTF_FontAscent(face.plain.get()));
+        _descent = std::max(_descent, -TTF_FontDescent(face.plain.get()));
+        _lineSkip = std::max(_lineSkip, TTF_FontLineSkip(face.plain.get()));
+        _height = std::max(_height, TTF_FontHeight(face.plain.get()));
+    }
+    // a chain's cell holds every face's ascent and descent on the common baseline
+    if (_faces.size() > 1) _height = std::max(_height, _ascent + _descent);
+    // A taller fallback (Hangul) keeps the first face's gap between lines.
+    TTF_Font* first = _faces.front().plain.get();
+    const int gap = std::max(0, TTF_FontLineSkip(first) - TTF_FontHeight(first));
+    if (_faces.size() > 1) _lineSkip = std::max(_lineSkip, _height + gap);
+}
 
 Font::~Font() = default;
 
-TTF_Font* Font::outlined(int width) {
-    auto [it, fresh] = _outlined.try_emplace(width);
+Font::Member& Font::faceFor(char32_t c) {
+    for (Member& face : _faces)
+        if (TTF_GlyphIsProvided32(face.plain.get(), c)) return face;
+    return _faces.front();
+}
+
+bool Font::provides(char32_t c) const {
+    for (const Member& face : _faces)
+        if (TTF_GlyphIsProvided32(face.plain.get(), c)) return true;
+    return false;
+}
+
+TTF_Font* Font::outlined(Member& face, int width) {
+    auto [it, fresh] = face.outlined.try_emplace(width);
     if (fresh) {
-        it->second.reset(openFace(_path, _pixels));
+        it->second.reset(openFace(face.path, _pixels));
         if (it->second) {
             TTF_SetFontOutline(it->second.get(), width);
         } else {
@@ -88,18 +121,18 @@ TTF_Font* Font::outlined(int width) {
 }
 
 int Font::height() const {
-    return TTF_FontHeight(_plain.get());
+    return _height;
 }
 
 int Font::lineSkip() const {
-    return TTF_FontLineSkip(_plain.get());
+    return _lineSkip;
 }
 
 float Font::advance(char32_t c) {
     if (c < 0x20) return 0;  // line breaks and other controls take no room
     if (auto it = _advances.find(c); it != _advances.end()) return it->second;
     int minx, maxx, miny, maxy, advance = 0;
-    if (TTF_GlyphMetrics32(_plain.get(), c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (TTF_GlyphMetrics32(faceFor(c).plain.get(), c, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
     return _advances[c] = float(advance);
 }
 
@@ -107,8 +140,30 @@ float Font::kerning(char32_t left, char32_t right) {
     if (left < 0x20 || right < 0x20) return 0;
     const std::pair pair{left, right};
     if (auto it = _kernings.find(pair); it != _kernings.end()) return it->second;
-    return _kernings[pair] = float(TTF_GetFontKerningSizeGlyphs32(_plain.get(), left, right));
+    Member& face = faceFor(left);
+    if (&face != &faceFor(right)) return _kernings[pair] = 0;
+    return _kernings[pair] = float(TTF_GetFontKerningSizeGlyphs32(face.plain.get(), left, right));
 }
+
+namespace {
+
+// Moves a letter of a face whose ascent is `ascent` onto the chain's baseline, in a picture
+// `height` rows tall (plus `outline` rows on each side).
+SDL_Surface* onBaseline(SDL_Surface* picture, int ascent, int chainAscent, int height, int outline) {
+    const int drop = chainAscent - ascent;
+    if (drop == 0 && picture->h == height + 2 * outline) return picture;
+    SDL_Surface* placed = SDL_CreateRGBSurfaceWithFormat(0, picture->w, std::max(height + 2 * outline, 1), 32,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    if (!placed) return picture;
+    SDL_FillRect(placed, nullptr, 0);
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_Rect at{0, drop, picture->w, picture->h};
+    SDL_BlitSurface(picture, nullptr, placed, &at);
+    SDL_FreeSurface(picture);
+    return placed;
+}
+
+}  // namespace
 
 Ref<Texture> Font::glyph(char32_t c, Color4B color, int outlineWidth, Color4B outlineColor, bool aliased) {
     if (drawsNothing(c)) return nullptr;
@@ -116,8 +171,10 @@ Ref<Texture> Font::glyph(char32_t c, Color4B color, int outlineWidth, Color4B ou
     const Key key{c, packed(color), outlineWidth, outlineWidth > 0 ? packed(outlineColor) : 0, aliased};
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
 
-    SDL_Surface* picture = renderGlyph(_plain.get(), c, color, aliased);
-    TTF_Font* outlineFace = picture && outlineWidth > 0 ? outlined(outlineWidth) : nullptr;
+    Member& face = faceFor(c);
+    SDL_Surface* picture = renderGlyph(face.plain.get(), c, color, aliased);
+    TTF_Font* outlineFace = picture && outlineWidth > 0 ? outlined(face, outlineWidth) : nullptr;
+    int grown = 0;
     if (outlineFace) {
         // The outlined glyph is the plain cell grown by the width on every side; the letter
         // goes on top of it at (width, width).
@@ -128,8 +185,11 @@ Ref<Texture> Font::glyph(char32_t c, Color4B color, int outlineWidth, Color4B ou
             SDL_BlitSurface(picture, nullptr, outline, &at);
             SDL_FreeSurface(picture);
             picture = outline;
+            grown = outlineWidth;
         }
     }
+    if (picture && _faces.size() > 1)
+        picture = onBaseline(picture, TTF_FontAscent(face.plain.get()), _ascent, height(), grown);
     Ref<Texture> texture;
     if (picture) {
         const size_t row = size_t(picture->w) * 4;
@@ -173,27 +233,60 @@ void FontLibrary::loadAliases() {
         logError(format("Font table %s is not a dictionary", kAliasTable));
         return;
     }
-    for (const auto& [name, file] : root.asValueMap())
-        if (file.type() == Value::Type::String) (*_aliases)[name] = file.asString();
+    for (const auto& [name, file] : root.asValueMap()) {
+        if (file.type() == Value::Type::String) (*_aliases)[name] = {file.asString()};
+        if (file.type() == Value::Type::Vector) {
+            std::vector<std::string> chain;
+            for (const Value& one : file.asValueVector())
+                if (one.type() == Value::Type::String) chain.push_back(one.asString());
+            if (!chain.empty()) (*_aliases)[name] = chain;
+        }
+    }
+}
+
+namespace {
+
+std::optional<std::string> findFontFile(const Assets& assets, const std::string& file, bool aliased) {
+    std::vector<std::string> candidates;
+    if (std::filesystem::path(file).is_absolute()) {
+        candidates.push_back(file);
+    } else if (aliased) {
+        candidates = {"fonts/" + file, file};
+    } else {
+        candidates = {file, "fonts/" + file};
+    }
+    for (const std::string& candidate : candidates)
+        if (auto path = assets.find(candidate)) return path->string();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> FontLibrary::resolveChain(const std::string& name) {
+    if (!_aliases) loadAliases();
+    std::vector<std::string> found;
+    if (auto it = _aliases->find(name); it != _aliases->end()) {
+        for (const std::string& file : it->second) {
+            if (auto path = findFontFile(_assets, file, true)) {
+                found.push_back(*path);
+            } else {
+                // a missing face is named once; the others still draw
+                if (_reported.insert(file).second) {
+                    logWarning(format("Font not found: %s (a face of %s)", file.c_str(), name.c_str()));
+                    _assets.reportMissing(file);
+                }
+            }
+        }
+    } else if (auto path = findFontFile(_assets, name, false)) {
+        found.push_back(*path);
+    }
+    return found;
 }
 
 std::optional<std::string> FontLibrary::resolve(const std::string& name) {
-    if (!_aliases) loadAliases();
-    std::vector<std::string> candidates;
-    if (auto it = _aliases->find(name); it != _aliases->end()) {
-        if (std::filesystem::path(it->second).is_absolute()) {
-            candidates.push_back(it->second);
-        } else {
-            candidates.push_back("fonts/" + it->second);
-            candidates.push_back(it->second);
-        }
-    } else {
-        candidates.push_back(name);
-        candidates.push_back("fonts/" + name);
-    }
-    for (const std::string& candidate : candidates)
-        if (auto path = _assets.find(candidate)) return path->string();
-    return std::nullopt;
+    const auto chain = resolveChain(name);
+    if (chain.empty()) return std::nullopt;
+    return chain.front();
 }
 
 Font* FontLibrary::get(const std::string& name, float size) {
@@ -201,16 +294,15 @@ Font* FontLibrary::get(const std::string& name, float size) {
     const int pixels = std::max(1, int(std::lround(size)));
     auto [known, fresh] = _byName.try_emplace({name, pixels}, nullptr);
     if (!fresh) return known->second;
-    const auto file = resolve(name);
-    if (!file) {
+    const auto files = resolveChain(name);
+    if (files.empty()) {
         reportMissing(name);
         return nullptr;
     }
-    auto [it, opened] = _fonts.try_emplace({*file, pixels});
+    auto [it, opened] = _fonts.try_emplace({files, pixels});
     if (opened) {
-        it->second = Font::open(*file, pixels, format("%s@%d", name.c_str(), pixels));
-        if (!it->second)
-            logError(format("Cannot open font %s (%s): %s", name.c_str(), file->c_str(), TTF_GetError()));
+        it->second = Font::open(files, pixels, format("%s@%d", name.c_str(), pixels));
+        if (!it->second) logError(format("Cannot open font %s (%s)", name.c_str(), files.front().c_str()));
     }
     return known->second = it->second.get();
 }
@@ -218,7 +310,7 @@ Font* FontLibrary::get(const std::string& name, float size) {
 // Several names may stand for one file: a missing file is logged once, by its own name.
 void FontLibrary::reportMissing(const std::string& name) {
     const auto alias = _aliases->find(name);
-    const std::string file = alias != _aliases->end() ? alias->second : name;
+    const std::string file = alias != _aliases->end() ? alias->second.front() : name;
     if (!_reported.insert(file).second) return;
     if (file == name) {
         logWarning("Font not found: " + name);

@@ -14,6 +14,7 @@
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
 #include "game/hud/ShownNumber.h"
@@ -58,8 +59,9 @@ void UILayer::buildContinueLayer() {
     addChild(layer, 2);
     _continueLy = layer.get();
 
-    auto title = engine::Sprite::createPixelArt(
-        isRussian() ? "Russian_ContinueText.png" : "ContinueLayer_ContinueText.png", 4);
+    const CaptionPicture titlePick =
+        CaptionPicture::pick("ContinueLayer_ContinueText.png", "ContinueText.png", 4);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     layer->addChild(title, 0, "ContinueText");

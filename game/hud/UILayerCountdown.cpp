@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "game/data/GameAudio.h"
+#include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/hud/BoosterTitle.h"
 #include "game/hud/UILayer.h"
@@ -77,13 +78,13 @@ void UILayer::buildBoosterView() {
     _playLy->addChild(panel, 0);
     _boosterView = panel.get();
 
-    const bool russian = isRussian();
-    auto title = engine::Label::createWithTTF(
-        russian ? "УСИЛИТЕЛЬ" : "BOOST", russian ? "DungGeunMo.ttf" : "8bit_Wonder.ttf", russian ? 26 : 16,
-        {size.width, 40}, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    const BoosterTitle titleText = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType());
+    auto title =
+        engine::Label::createWithTTF(titleText.text, titleText.font, titleText.size, {size.width, 40},
+                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(size.width / 2 + 4, 138);
-    styleBoosterTitle(*title);
+    styleBoosterTitle(*title, titleText);
     panel->addChild(title);
 
     auto amount = engine::Label::createWithTTF(engine::format("%d", _boostCount), "8bit_Wonder.ttf", 24,

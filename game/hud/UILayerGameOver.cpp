@@ -15,10 +15,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/TapArea.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/hud/NewRecordMark.h"
+#include "game/hud/ResultCaptions.h"
 #include "game/hud/ShownNumber.h"
 #include "game/hud/UILayer.h"
 #include "game/platform/PlatformBridge.h"
@@ -116,8 +118,9 @@ void UILayer::buildGameOverLayer() {
     layer->addChild(skipMenu, 0);
     _gameoverActionEnd = skipMenu.get();
 
-    auto title = engine::Sprite::createPixelArt(
-        russian ? "Russian_GameOverText.png" : "GameoverLayer_TitleText.png", 4);
+    const CaptionPicture titlePick =
+        CaptionPicture::pick("GameoverLayer_TitleText.png", "GameOverText.png", 4);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, h);  // just above the top edge
     layer->addChild(title, 0, "GameOverText");
@@ -160,16 +163,15 @@ void UILayer::buildGameOverLayer() {
         *mark = label.get();
     }
 
-    const TextStyle captionStyle =
-        russian ? TextStyle{"DungGeunMo.ttf", 40, {120, 40}, TextHAlignment::Left, TextVAlignment::Center}
-                : TextStyle{"8bit_Wonder.ttf", 28, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
+    const ResultCaptions captions = ResultCaptions::forLanguage(InfoData::getInstance()->getLanguageType());
+    const TextStyle captionStyle{
+        captions.font, captions.size, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
     const TextStyle valueStyle{
         "8bit_Wonder.ttf", 28, {200, 40}, TextHAlignment::Right, TextVAlignment::Center};
-    const float captionLift = russian ? 28 : 0;
+    const float captionLift = captions.lift;
     struct Line {
         Label** caption;
         const char* text;
-        const char* russianText;
         engine::Color4B colour;
         Label** value;
         std::string valueText;
@@ -177,18 +179,16 @@ void UILayer::buildGameOverLayer() {
     };
     const Line lines[] = {
         {&_bestInfoText,
-         "BEST",
-         "ЛУЧШЕЕ",
+         captions.texts[0],
          {9, 163, 19, 255},
          &_gameoverBestScoreText,
          engine::format("%d", store().getInt(StoredKeys::kBestScore)),
          436},
-        {&_comboInfoText, "COMBO", "КОМБО", {212, 62, 33, 255}, &_gameoverComboText, "0", 364},
-        {&_coinInfoText, "COIN", "МОНЕТ", {56, 78, 221, 255}, &_gameoverCoinText, "0", 292},
+        {&_comboInfoText, captions.texts[1], {212, 62, 33, 255}, &_gameoverComboText, "0", 364},
+        {&_coinInfoText, captions.texts[2], {56, 78, 221, 255}, &_gameoverCoinText, "0", 292},
     };
     for (const Line& line : lines) {
-        auto caption = textLabel(russian ? line.russianText : line.text, captionStyle, {0, 1},
-                                 {44, line.y + captionLift});
+        auto caption = textLabel(line.text, captionStyle, {0, 1}, {44, line.y + captionLift});
         caption->setTextColor(line.colour);
         caption->setOpacity(0);
         container->addChild(caption, 0);
@@ -217,9 +217,13 @@ void UILayer::buildGameOverLayer() {
         {&_gameoverRePlayBt, "GameoverLayer_ReGameButton", kRePlay, {0, 0}, {24, 20}},
         {&_gameoverCharacterBt, "GameoverLayer_CharacterButton", kCharacters, {1, 0}, {cw - 24, 20}},
     };
+    // the two buttons with a word on them come in each language with pictures
+    const std::string language = CaptionPicture::prefix();
     for (const ButtonPlace& place : buttons) {
-        auto button = engine::Button::create(engine::format("%s_0.png", place.stem),
-                                             engine::format("%s_1.png", place.stem),
+        std::string stem = place.stem;
+        if (!language.empty() && (place.tag == kRePlay || place.tag == kCharacters))
+            stem = language + stem.substr(std::string("GameoverLayer_").size());
+        auto button = engine::Button::create(stem + "_0.png", stem + "_1.png",
                                              [this](engine::Node* sender) { gameoverButtonActions(sender); });
         button->setTag(place.tag);
         button->setAnchorPoint(place.anchor);

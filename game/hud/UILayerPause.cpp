@@ -10,6 +10,7 @@
 #include "engine/scene/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/StoredKeys.h"
 #include "game/hud/UILayer.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr engine::Color4B kDim{0, 0, 0, 120};
 constexpr engine::Color4B kClear{0, 0, 0, 0};
 constexpr float kFadeIn = 0.3f;
+// The panel spans resume, the switches and the title (its picture is 696 units tall).
+constexpr float kPausePanelBottom = 176;
 // The step that makes the buttons usable once the overlay has faded in; a quick resume
 // cancels it, so it never enables the buttons of a hidden overlay.
 constexpr int kMenusOnTag = 5701;
@@ -51,9 +54,9 @@ void setPauseButtonsEnabled(bool on) {
 }
 
 // A caption picture hanging just under its button, in the button's own units.
-void addCaption(engine::Button& button, const char* picture, const char* russianPicture, bool russian,
-                float y) {
-    auto caption = engine::Sprite::createPixelArt(russian ? russianPicture : picture, russian ? 1.3f : 1.0f);
+void addCaption(engine::Button& button, const char* picture, const char* stem, float y) {
+    const CaptionPicture pick = CaptionPicture::pick(picture, 1, stem, 1.3f, 1);
+    auto caption = engine::Sprite::createPixelArt(pick.file, pick.scale);
     caption->setAnchorPoint({0.5f, 1});
     caption->setPosition(button.getContentSize().width / 2, y);
     button.addChild(caption);
@@ -63,13 +66,18 @@ void addCaption(engine::Button& button, const char* picture, const char* russian
 
 void UILayer::buildPauseLayer() {
     const float w = _uiWinSize.width;
-    const bool russian = isRussian();
     auto layer = engine::ColorLayer::create(kDim, w, _uiWinSize.height);
     addChild(layer, 3);
     _pauseLy = layer.get();
 
-    auto title =
-        engine::Sprite::createPixelArt(russian ? "Russian_PauseText.png" : "PauseLayer_PauseText.png", 4);
+    // the slate panel that holds the title, the switches and resume
+    auto panel = engine::Sprite::createPixelArt("PauseLayer_Panel.png", 1);
+    panel->setAnchorPoint({0.5f, 0});
+    panel->setPosition(w / 2, kPausePanelBottom);
+    layer->addChild(panel);
+
+    const CaptionPicture titlePick = CaptionPicture::pick("PauseLayer_PauseText.png", "PauseText.png", 4);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     layer->addChild(title);
@@ -89,17 +97,17 @@ void UILayer::buildPauseLayer() {
     auto sfx = addButton(std::string(kSfxPictures.on), kSfx);
     const float y0 = sfx->getContentSize().height / 2 + 584;
     sfx->setPosition(w / 2, y0);
-    addCaption(*sfx, "OptionLayer_SFXText.png", "Russian_OptionsText_SFX.png", russian, -8);
+    addCaption(*sfx, "OptionLayer_SFXText.png", "OptionsText_SFX.png", -8);
     _sfxBt = sfx.get();
 
     auto music = addButton(std::string(kMusicPictures.on), kMusic);
     music->setPosition(w / 2 - music->getContentSize().width - 72, y0);
-    addCaption(*music, "OptionLayer_MusicText.png", "Russian_OptionsText_Music.png", russian, -8);
+    addCaption(*music, "OptionLayer_MusicText.png", "OptionsText_Music.png", -8);
     _musicBt = music.get();
 
     auto mainMenu = addButton("PauseLayer_MainMenuButton", kMainMenu);
     mainMenu->setPosition(w / 2 + mainMenu->getContentSize().width + 72, y0);
-    addCaption(*mainMenu, "PauseLayer_MainMenuText.png", "Russian_OptionsText_MainMenu.png", russian, -6);
+    addCaption(*mainMenu, "PauseLayer_MainMenuText.png", "OptionsText_MainMenu.png", -6);
     _mainMenuBt = mainMenu.get();
 
     auto resume = addButton("PauseLayer_ResumeButton", kResume);

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/data/InfoData.h"
 #include "game/hud/NewRecordMark.h"
+#include "game/hud/ResultCaptions.h"
 #include "game/hud/UILayer.h"
 
 #include "game/platform/PlatformBridge.h"
@@ -41,8 +42,6 @@ void setButtonsEnabled(bool on) {
 }
 
 struct Caption {
-    const char* english;
-    const char* russian;
     float y;
     engine::Color4B colour;
 };
@@ -51,7 +50,7 @@ struct Caption {
 // marks sit 8 units lower than there.
 Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     const bool russian = language == kRussian;
-    const float off = russian ? 28 : 0;
+    const ResultCaptions captions = ResultCaptions::forLanguage(language);
     auto capture = engine::ColorLayer::create(engine::Color4B{0, 0, 0, 0}, container.width, container.height);
     capture->setAnchorPoint({0, 0});
     capture->setPosition(kMargin, kMargin);
@@ -61,7 +60,9 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     logo->setPosition(container.width / 2, 128);
     capture->addChild(logo, 1);
 
-    auto panel = engine::Sprite::createPixelArt("GameoverLayer_GameoverView.png");
+    // The captions and values sit 8 units lower than in the view: the picture's panel has its
+    // rows 8 units lower to match.
+    auto panel = engine::Sprite::createPixelArt("Share_GameoverView.png");
     const engine::Size pictureSize = panel->getContentSize();
     panel->setScale(4);
     panel->setPosition(2 * pictureSize.width, 2 * pictureSize.height);
@@ -91,15 +92,15 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     if (UILayer::_isNewBestScore) addNewMark(452);
     if (UILayer::_isNewBestCombo) addNewMark(380);
 
-    static constexpr Caption kCaptions[] = {{"BEST", "ЛУЧШЕЕ", 428, {9, 163, 19, 255}},
-                                            {"COMBO", "КОМБО", 356, {212, 62, 33, 255}},
-                                            {"COIN", "МОНЕТ", 284, {56, 78, 221, 255}}};
-    for (const Caption& c : kCaptions) {
-        auto label = engine::Label::createWithTTF(
-            russian ? c.russian : c.english, russian ? "DungGeunMo.ttf" : "8bit_Wonder.ttf",
-            russian ? 40 : 28, {120, 40}, engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    static constexpr Caption kCaptions[] = {
+        {428, {9, 163, 19, 255}}, {356, {212, 62, 33, 255}}, {284, {56, 78, 221, 255}}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Caption& c = kCaptions[i];
+        auto label =
+            engine::Label::createWithTTF(captions.texts[i], captions.font, captions.size, {120, 40},
+                                         engine::TextHAlignment::Left, engine::TextVAlignment::Center);
         label->setAnchorPoint({0, 1});
-        label->setPosition(44, c.y + off);
+        label->setPosition(44, c.y + captions.lift);
         label->setTextColor(c.colour);
         capture->addChild(label);
     }

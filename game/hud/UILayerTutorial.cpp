@@ -176,7 +176,7 @@ Ref<engine::Sprite> magazineCopy() {
     return copy;
 }
 
-Ref<engine::Sprite> boosterCopy(Language l, float w) {
+Ref<engine::Sprite> boosterCopy(float w) {
     auto panel = engine::Sprite::create("GP_BoosterViewA.png");
     const engine::Size size = panel->getContentSize();  // the first picture fixes the panel's size
     panel->setTexture("GP_BoosterViewB.png");
@@ -184,12 +184,12 @@ Ref<engine::Sprite> boosterCopy(Language l, float w) {
     panel->setAnchorPoint({1, 0});
     panel->setPosition(w, 384);
 
-    const bool russian = l == Russian;
-    auto title = engine::Label::createWithTTF(
-        russian ? "УСИЛИТЕЛЬ" : "BOOST", russian ? "DungGeunMo.ttf" : "8bit_Wonder.ttf", russian ? 26 : 16,
-        {size.width, 40}, engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    const BoosterTitle titleText = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType());
+    auto title =
+        engine::Label::createWithTTF(titleText.text, titleText.font, titleText.size, {size.width, 40},
+                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setPosition(size.width / 2 + 4, 138);
-    styleBoosterTitle(*title);
+    styleBoosterTitle(*title, titleText);
     panel->addChild(title);
 
     auto amount = engine::Label::createWithTTF(
@@ -306,7 +306,7 @@ void UILayer::tutorialAction(bool next) {
     magazine->addChild(placed(std::move(magazineText), {0, 1}, {22, -3}));
     _tutorialLy->addChild(magazine);
 
-    auto booster = boosterCopy(l, w);
+    auto booster = boosterCopy(w);
     const float bh = booster->getContentSize().height;
     booster->addChild(placed(engine::Sprite::createPixelArt("Tutorial_Right.png", 4), {1, 0}, {-8, 204}));
     auto boosterText = caption(texts.booster, l, {w, 120}, engine::TextVAlignment::Bottom);

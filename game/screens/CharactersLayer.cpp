@@ -9,6 +9,7 @@
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Inspector.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/GameData.h"
 #include "game/data/InfoData.h"
@@ -50,6 +51,9 @@ namespace {
 
 constexpr float kSlide = 320;
 constexpr float kStripHeight = 600;
+// The code-name letters stand in the bar's two windows (624 + 4 to 692): their box sits a little
+// above the bar's foot so that the capitals, on their baseline, fill the window's middle.
+constexpr float kCodeNameY = 636;
 
 bool russian() {
     return InfoData::getInstance()->getLanguageType() == 7;
@@ -181,8 +185,9 @@ void CharactersLayer::buildLayout() {
     board->setAnchorPoint({0.5f, 0});
     board->setPosition(w / 2, 240);
     holder->addChild(board);
-    auto header = engine::Sprite::createPixelArt(
-        russian() ? "Russian_CharactersText.png" : "CharacterLayer_CharactersText.png", 1);
+    const CaptionPicture headerPick =
+        CaptionPicture::pick("CharacterLayer_CharactersText.png", 1, "CharactersText.png", 1, 0.5f);
+    auto header = engine::Sprite::createPixelArt(headerPick.file, headerPick.scale);
     header->setAnchorPoint({0.5f, 1});
     header->setPosition(board->getContentSize().width / 2, board->getContentSize().height - 17);
     board->addChild(header);
@@ -215,12 +220,12 @@ void CharactersLayer::buildCodeNames() {
 
     auto a = outlinedLabel("", "8bit_Wonder.ttf", 44, {72, 72}, engine::TextVAlignment::Bottom);
     a->setAnchorPoint({0.5f, 0});
-    a->setPosition(w / 2 - 92, 614);
+    a->setPosition(w / 2 - 92, kCodeNameY);
     _chLy->addChild(a);
     _codeNameA = a.get();
     auto b = outlinedLabel("", "8bit_Wonder.ttf", 36, {72, 72}, engine::TextVAlignment::Bottom);
     b->setAnchorPoint({0.5f, 0});
-    b->setPosition(w / 2 + 92, 614);
+    b->setPosition(w / 2 + 92, kCodeNameY);
     _chLy->addChild(b);
     _codeNameB = b.get();
 
@@ -236,8 +241,9 @@ void CharactersLayer::buildCodeNames() {
     _codeNameRanB = unknown[1];
     _codeNameRanC = unknown[2];
 
-    auto title = engine::Sprite::createPixelArt(
-        russian() ? "Russian_CodeNameText.png" : "CharacterLayer_BackgroundBoard_CodeNameText.png", 4);
+    const CaptionPicture titlePick =
+        CaptionPicture::pick("CharacterLayer_BackgroundBoard_CodeNameText.png", 4, "CodeNameText.png", 4, 2);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 896);
     _chLy->addChild(title);

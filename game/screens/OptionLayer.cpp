@@ -9,6 +9,7 @@
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/Inspector.h"
+#include "game/data/CaptionPicture.h"
 #include "game/data/GameAudio.h"
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
@@ -30,6 +31,8 @@ engine::Button* OptionLayer::_moreGameBt = nullptr;
 namespace {
 
 constexpr float kSlide = 320;
+// The panel spans the switches, their captions and the title (its picture is 552 units tall).
+constexpr float kPanelBottom = 320;
 
 struct Pictures {
     const char* on;   // stem of the "on" pair
@@ -47,11 +50,9 @@ void showPictures(engine::Button* button, const Pictures& pictures, bool on) {
     button->getSelectedImage()->setTexture(stem + "_1.png");
 }
 
-void addCaption(engine::Button& button, const char* picture, const char* russianPicture, float russianScale,
-                float y) {
-    const bool russian = InfoData::getInstance()->getLanguageType() == 7;
-    auto caption =
-        engine::Sprite::createPixelArt(russian ? russianPicture : picture, russian ? russianScale : 1);
+void addCaption(engine::Button& button, const char* picture, const char* stem, float russianScale, float y) {
+    const CaptionPicture pick = CaptionPicture::pick(picture, 1, stem, russianScale, 1);
+    auto caption = engine::Sprite::createPixelArt(pick.file, pick.scale);
     caption->setAnchorPoint({0.5f, 1});
     caption->setPosition(button.getContentSize().width / 2, y);
     button.addChild(caption);
@@ -109,7 +110,6 @@ bool OptionLayer::init() {
 void OptionLayer::buildLayout() {
     const engine::Size win = engine::Stage::current().getWinSize();
     const float w = win.width, h = win.height;
-    const bool russian = InfoData::getInstance()->getLanguageType() == 7;
     _opLy_ButtonMenus.clear();
 
     auto back =
@@ -130,6 +130,11 @@ void OptionLayer::buildLayout() {
     auto holder = engine::ColorLayer::create({0, 0, 0, 0}, w, h);
     addChild(holder);
     _opLy = holder.get();
+    // the slate panel under the title and the switches
+    auto board = engine::Sprite::createPixelArt("OptionLayer_Panel.png", 1);
+    board->setAnchorPoint({0.5f, 0});
+    board->setPosition(w / 2, kPanelBottom);
+    holder->addChild(board);
     _opLy_ButtonMenus = {backMenu.get(), panelMenu.get()};
 
     const auto addSwitch = [&](const Ref<engine::Button>& button, engine::Vec2 position) {
@@ -143,31 +148,32 @@ void OptionLayer::buildLayout() {
     const engine::Size switchSize = sfx->getContentSize();
     const float switchY = 584 + switchSize.height / 2;
     addSwitch(sfx, {w / 2, switchY});
-    addCaption(*sfx, "OptionLayer_SFXText.png", "Russian_OptionsText_SFX.png", 1.3f, -8);
+    addCaption(*sfx, "OptionLayer_SFXText.png", "OptionsText_SFX.png", 1.3f, -8);
     _sfxBt = sfx.get();
 
     auto music =
         ScreenParts::imageButton(kMusicPictures.on, [this](engine::Node* s) { musicButtonAction(s); });
     addSwitch(music, {w / 2 - switchSize.width - 72, switchY});
-    addCaption(*music, "OptionLayer_MusicText.png", "Russian_OptionsText_Music.png", 1.3f, -8);
+    addCaption(*music, "OptionLayer_MusicText.png", "OptionsText_Music.png", 1.3f, -8);
     _musicBt = music.get();
 
     auto notification = engine::Button::create(
         "OptionLayer_NotificationOnButton_0.png", "OptionLayer_NotificationOnButton_1.png",
         "OptionLayer_NotificationOnButton_2.png", [this](engine::Node* s) { notificationButtonAction(s); });
     addSwitch(notification, {w / 2 + switchSize.width + 72, switchY});
-    addCaption(*notification, "OptionLayer_NotificationText.png", "Russian_OptionsText_Push.png", 1.3f, -8);
+    addCaption(*notification, "OptionLayer_NotificationText.png", "OptionsText_Push.png", 1.3f, -8);
     _notifiBt = notification.get();
 
     auto more = ScreenParts::imageButton("OptionLayer_MoreGamesButton",
                                          [this](engine::Node* s) { moreGamesButtonAction(s); });
     const engine::Size moreSize = more->getContentSize();
     addSwitch(more, {w / 2 + moreSize.width / 2 + 40, 384 + moreSize.height / 2});
-    addCaption(*more, "OptionLayer_MoreGamesText.png", "Russian_OptionsText_MoreGames.png", 1.2f, -6);
+    addCaption(*more, "OptionLayer_MoreGamesText.png", "OptionsText_MoreGames.png", 1.2f, -6);
     _moreGameBt = more.get();
 
-    auto title = engine::Sprite::createPixelArt(
-        russian ? "Russian_OptionsText.png" : "OptionLayer_OptionsText.png", 4);
+    const CaptionPicture titlePick =
+        CaptionPicture::pick("OptionLayer_OptionsText.png", "OptionsText.png", 4);
+    auto title = engine::Sprite::createPixelArt(titlePick.file, titlePick.scale);
     title->setAnchorPoint({0.5f, 0});
     title->setPosition(w / 2, 800);
     holder->addChild(title);

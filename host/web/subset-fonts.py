@@ -31,8 +31,10 @@ shutil.copytree(source, tmp, ignore=left_out)
 options = subset.Options()
 options.layout_features = ["*"]
 options.notdef_outline = True
+options.hinting = False  # pixel faces: no hints needed, and they are most of a subset
 options.prune_unicode_ranges = False  # this fontTools trips over unifont's ranges
-for font in (source / "fonts").glob("*.otf"):
+fonts = sorted((source / "fonts").glob("*.otf")) + sorted((source / "fonts").glob("*.ttf"))
+for font in fonts:
     f = subset.load_font(str(font), options)
     s = subset.Subsetter(options)
     s.populate(text="".join(sorted(chars)))
@@ -41,4 +43,5 @@ for font in (source / "fonts").glob("*.otf"):
 shutil.rmtree(target, ignore_errors=True)
 tmp.rename(target)
 (target / ".stamp").touch()
-print(f"subset-fonts: {len(chars)} characters kept")
+sizes = ", ".join(f"{f.name} {(target / 'fonts' / f.name).stat().st_size // 1024} KB" for f in fonts)
+print(f"subset-fonts: {len(chars)} characters kept; {sizes}")

@@ -185,9 +185,20 @@ TEST_F(GeneratedAssets, EveryNameOfTheListExists) {
         for (const auto& name : names) {
             ++checked;
             if (name.size() > 4 && name.substr(name.size() - 4) == ".ttf") {
-                const auto file = stringOf(child(fonts_.root(), name));
-                ASSERT_TRUE(file.has_value()) << "fonts/fonts.plist has no entry for " << name;
-                EXPECT_TRUE(std::filesystem::exists(assetDir() / "fonts" / *file)) << name << " -> " << *file;
+                // a file, or a chain of faces
+                plist_t entry = child(fonts_.root(), name);
+                ASSERT_NE(entry, nullptr) << "fonts/fonts.plist has no entry for " << name;
+                std::vector<std::string> files;
+                if (plist_get_node_type(entry) == PLIST_ARRAY) {
+                    for (uint32_t i = 0; i < plist_array_get_size(entry); ++i)
+                        if (auto f = stringOf(plist_array_get_item(entry, i))) files.push_back(*f);
+                } else if (auto f = stringOf(entry)) {
+                    files.push_back(*f);
+                }
+                ASSERT_FALSE(files.empty()) << name << " names no font file";
+                for (const auto& file : files)
+                    EXPECT_TRUE(std::filesystem::exists(assetDir() / "fonts" / file))
+                        << name << " -> " << file;
             } else if (name.rfind("GP_BreakBlock_", 0) == 0 || name.rfind("GP_BreakCapsule_", 0) == 0) {
                 EXPECT_TRUE(isAtlasFrame(name)) << name << " is not a frame of BreakBlock_Images.plist";
             } else {

@@ -214,6 +214,38 @@ TEST_F(LabelTest, MissingFontLogsOnceAndLeavesNoLetters) {
     EXPECT_EQ(log.count("Nowhere.ttf"), 1u);
 }
 
+// A name may stand for a chain of faces: each letter comes from the first face that has it,
+// all on one baseline, and a missing face is named once while the others still draw.
+TEST_F(LabelTest, AChainOfFacesDrawsEachLetterFromTheFirstFaceThatHasIt) {
+    const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "no " << dejavu;
+    ASSERT_TRUE(writePlistFile(
+        assets / "fonts" / "fonts.plist",
+        ValueMap{{"Chain.ttf", ValueVector{Value(dejavu), Value("gone.otf"), Value("uni.otf")}},
+                 {"Sans.ttf", dejavu}}));
+    LogCapture log;
+    Font* chain = stage->fonts().get("Chain.ttf", 16);
+    Font* sans = stage->fonts().get("Sans.ttf", 16);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(sans, nullptr);
+    EXPECT_EQ(log.count("gone.otf"), 1u);
+    stage->fonts().get("Chain.ttf", 20);
+    EXPECT_EQ(log.count("gone.otf"), 1u);
+
+    EXPECT_FALSE(sans->provides(U'\uD55C'));  // Hangul: not in the first face
+    EXPECT_TRUE(chain->provides(U'\uD55C'));
+    EXPECT_EQ(chain->advance(U'A'), sans->advance(U'A'));  // from the first face
+    EXPECT_EQ(chain->advance(U'\uD55C'), 16.0f);           // unifont's full width
+    // one cell for both faces, and lines far enough apart for the taller one
+    EXPECT_GE(chain->height(), sans->height());
+    EXPECT_GE(chain->lineSkip(), chain->height());
+    auto l = Label::createWithTTF("A\xed\x95\x9c", "Chain.ttf", 16);
+    ASSERT_NE(l->getLetter(0)->getTexture(), nullptr);
+    ASSERT_NE(l->getLetter(1)->getTexture(), nullptr);
+    EXPECT_EQ(l->getLetter(0)->getTexture()->height(), l->getLetter(1)->getTexture()->height());
+    EXPECT_EQ(l->getLetter(0)->getTexture()->height(), chain->height());
+}
+
 // ---- bitmap fonts
 
 // Two letters on one page: 'A' 6 x 8 at (0, 0) drawn 1 right and 2 down from the pen,

@@ -48,6 +48,8 @@ TEST(Install, TheInstalledTreeRunsFromAnywhereAndCarriesWhatDesktopsNeed) {
     EXPECT_NE(hosttest::readText(root / "share/doc/valcrest/fonts/unifont/copyright").find("Unifont"),
               std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(root / "share/doc/valcrest/fonts/unifont/GPL-2"));
+    EXPECT_NE(hosttest::readText(root / "share/doc/valcrest/fonts/dotgothic16/copyright").find("OFL-1.1"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(root / "share/valcrest/.stamp"));
     EXPECT_FALSE(fs::exists(root / "share/valcrest/web"))
         << "the browser's icons stay out of the desktop tree";

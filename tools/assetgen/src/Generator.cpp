@@ -25,6 +25,7 @@ void generateAll(AssetSet& out) {
     makeCharacterScreen(out);
     makeTutorial(out);
     makeRussianCaptions(out);
+    makeKoreanJapaneseCaptions(out);
     makeWebIcons(out);
     makeDesktopIcons(out);
     makeFonts(out);

@@ -210,6 +210,12 @@ const Glyph& PixelFont::glyph(char32_t c) const {
     return blank_;
 }
 
+std::vector<char32_t> PixelFont::characters() const {
+    std::vector<char32_t> out;
+    for (const auto& [cp, g] : glyphs_) out.push_back(cp);
+    return out;
+}
+
 int PixelFont::textWidth(std::u32string_view text, int spacing) const {
     int w = 0;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -27,6 +27,8 @@ public:
     const Glyph& glyph(char32_t c) const;
     bool has(char32_t c) const;
     int lineHeight() const { return 7; }
+    // Every character drawn, capitals only (small letters are drawn as capitals).
+    std::vector<char32_t> characters() const;
     // Width in font pixels of a single line, `spacing` pixels between glyphs.
     int textWidth(std::u32string_view text, int spacing = 1) const;
     int textWidth(std::string_view utf8, int spacing = 1) const {
@@ -54,6 +56,7 @@ struct TextStyle {
     int scale = 1;
     int spacing = 1;
     Color fillBottom = kClear;  // when set, the fill fades to this colour towards the bottom rows
+    bool bold = false;          // face text only: each lit pixel lights its right neighbour too
 };
 
 Canvas renderText(std::string_view utf8, const TextStyle& style);

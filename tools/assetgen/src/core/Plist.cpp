@@ -46,6 +46,13 @@ PlistDict& PlistDict::dict(const std::string& key, PlistDict value) {
     return *this;
 }
 
+PlistDict& PlistDict::strings(const std::string& key, const std::vector<std::string>& values) {
+    plist_t array = plist_new_array();
+    for (const auto& v : values) plist_array_append_item(array, plist_new_string(v.c_str()));
+    plist_dict_set_item(node_, key.c_str(), array);
+    return *this;
+}
+
 std::string PlistDict::toXml() const {
     char* xml = nullptr;
     uint32_t length = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -22,6 +23,7 @@ public:
     PlistDict& real(const std::string& key, double value);
     PlistDict& boolean(const std::string& key, bool value);
     PlistDict& dict(const std::string& key, PlistDict value);
+    PlistDict& strings(const std::string& key, const std::vector<std::string>& values);
 
     std::string toXml() const;
 

@@ -9,8 +9,13 @@
 #include "core/Plist.h"
 #include "gameplay/Gameplay.h"
 
+#include "fonts/TrueType.h"
+
 #ifndef VALCREST_UNIFONT_DIR
 #define VALCREST_UNIFONT_DIR "/usr/share/fonts/opentype/unifont"
+#endif
+#ifndef VALCREST_DOTGOTHIC_DIR
+#define VALCREST_DOTGOTHIC_DIR "/usr/share/fonts/truetype/dotgothic16"
 #endif
 
 namespace assetgen {
@@ -133,6 +138,25 @@ void numberFont(AssetSet& out) {
     writeFont(out, "Valcrest Numbers", "NumberFont", glyphs, 68, 64, 64);
 }
 
+// The pixel glyphs of Latin and Cyrillic as TrueType glyphs, small letters drawn as capitals.
+std::vector<PixelGlyph> pixelGlyphs() {
+    const PixelFont& font = PixelFont::standard();
+    std::vector<PixelGlyph> out;
+    auto add = [&](char32_t code, const Glyph& g) {
+        out.push_back({code, g.rows, g.baselineDrop, g.width + 1});
+    };
+    for (char32_t c : font.characters()) {
+        // Hangul and Kana come from the faces made for them
+        if (c >= 0x2000) continue;
+        add(c, font.glyph(c));
+    }
+    for (char32_t c = U'a'; c <= U'z'; ++c) add(c, font.glyph(c));
+    for (char32_t c = U'а'; c <= U'я'; ++c)
+        if (font.has(c)) add(c, font.glyph(c));
+    if (font.has(U'ё')) add(U'ё', font.glyph(U'ё'));
+    return out;
+}
+
 }  // namespace
 
 void makeFonts(AssetSet& out) {
@@ -140,12 +164,20 @@ void makeFonts(AssetSet& out) {
     numberFont(out);
     const std::string dir = VALCREST_UNIFONT_DIR;
     out.addCopy("fonts/unifont.otf", dir + "/unifont.otf");
-    out.addCopy("fonts/unifont_jp.otf", dir + "/unifont_jp.otf");
+    out.addCopy("fonts/DotGothic16-Regular.ttf",
+                std::string(VALCREST_DOTGOTHIC_DIR) + "/DotGothic16-Regular.ttf");
+    // Two faces of the same square pixels: Block's capitals fill the point size (7 of 8 pixels),
+    // Dot keeps the half-em letters that the texts' boxes were laid out for (12 pixels an em).
+    const std::vector<PixelGlyph> glyphs = pixelGlyphs();
+    out.addFile("fonts/ValcrestBlock.ttf", pixelTrueType("Valcrest Block", {8, 7, 1, 1}, glyphs));
+    out.addFile("fonts/ValcrestDot.ttf", pixelTrueType("Valcrest Dot", {12, 9, 2, 2}, glyphs));
+    // Each name lists its faces in order; a letter comes from the first face that has it
+    // (Hangul from unifont).
     PlistDict table;
-    table.str("8bit_Wonder.ttf", "unifont.otf")
-        .str("DungGeunMo.ttf", "unifont.otf")
-        .str("Shadow9.ttf", "unifont.otf")
-        .str("irohamaru-mikami-Medium.ttf", "unifont_jp.otf");
+    table.strings("8bit_Wonder.ttf", {"ValcrestBlock.ttf", "unifont.otf"})
+        .strings("DungGeunMo.ttf", {"ValcrestDot.ttf", "unifont.otf"})
+        .strings("Shadow9.ttf", {"ValcrestDot.ttf", "unifont.otf"})
+        .strings("irohamaru-mikami-Medium.ttf", {"DotGothic16-Regular.ttf", "unifont.otf"});
     out.addText("fonts/fonts.plist", table.toXml());
 }
 

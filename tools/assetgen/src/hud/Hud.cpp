@@ -149,11 +149,12 @@ Canvas boosterPanel(bool decorated) {
     }
     if (!decorated) return c;
     // title band (the label "BOOST" is written over it) and the count window
-    c.rect(3, 2, w - 4, 9, pal::kSlateDark);
-    c.hline(3, w - 1, 11, pal::kOutline);
-    slot(c, 5, 12, w - 8, 7);
-    // lightning marks either side of the title
-    for (int x : {4, w - 6}) {
+    // the title label is centred at 138 units up, the count at 110 (panel 160 tall)
+    c.rect(3, 1, w - 4, 7, pal::kSlateDark);
+    slot(c, 5, 8, w - 8, 9);
+    c.hline(3, w - 1, 8, pal::kOutline);
+    // lightning marks at the title band's ends, clear of the longest title
+    for (int x : {2, w - 4}) {
         c.set(x + 1, 3, pal::kGold);
         c.set(x, 4, pal::kGold);
         c.set(x, 5, pal::kGold);

@@ -14,6 +14,8 @@ void makeCharacterScreen(AssetSet& out);
 void makeTutorial(AssetSet& out);
 // Caption pictures of the Russian texts.
 void makeRussianCaptions(AssetSet& out);
+// Caption pictures of the Korean and Japanese texts.
+void makeKoreanJapaneseCaptions(AssetSet& out);
 // Home-screen icons of the browser build, under web/.
 void makeWebIcons(AssetSet& out);
 void makeDesktopIcons(AssetSet& out);

@@ -407,9 +407,10 @@ Icon withText(const Icon& icon, const std::string& text) {
     return [icon, text](Canvas& c, int x, int y, int w, int h, Color ink) {
         const PixelFont& f = PixelFont::standard();
         const int tw = f.textWidth(text);
-        icon(c, x, y, w - tw - 4, h, ink);
+        // the word keeps three pixels from the face's right end, the icon two from the word
+        icon(c, x, y, w - tw - 6, h, ink);
         const Canvas t = captionText(text);
-        c.blit(t, x + w - tw - 6, y + (h - t.height()) / 2);
+        c.blit(t, x + w - tw - 4, y + (h - t.height()) / 2);
         (void)ink;
     };
 }

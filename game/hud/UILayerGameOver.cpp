@@ -153,9 +153,10 @@ void UILayer::buildGameOverLayer() {
     container->addChild(scoreLine, 0);
     _gameoverNowScoreText = scoreLine.get();
 
+    const ResultCaptions captions = ResultCaptions::forLanguage(InfoData::getInstance()->getLanguageType());
     const TextStyle newStyle{"DungGeunMo.ttf", 32, {120, 44}, TextHAlignment::Left, TextVAlignment::Top};
     for (auto [mark, y] : {std::pair{&_newScore, 460.0f}, std::pair{&_newCombo, 388.0f}}) {
-        auto label = textLabel(russian ? "НОВЫЙ" : "NEW", newStyle, {0, 1}, {24, y});
+        auto label = textLabel(russian ? "НОВЫЙ" : "NEW", newStyle, {0, 1}, {captions.newMarkX, y});
         styleNewRecordMark(*label);
         label->setRotation(kNewTilt);
         label->setVisible(false);
@@ -163,7 +164,6 @@ void UILayer::buildGameOverLayer() {
         *mark = label.get();
     }
 
-    const ResultCaptions captions = ResultCaptions::forLanguage(InfoData::getInstance()->getLanguageType());
     const TextStyle captionStyle{
         captions.font, captions.size, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
     const TextStyle valueStyle{

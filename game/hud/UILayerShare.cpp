@@ -84,7 +84,7 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
         auto mark = engine::Label::createWithTTF(russian ? "НОВЫЙ" : "NEW", "DungGeunMo.ttf", 32, {120, 44},
                                                  engine::TextHAlignment::Left, engine::TextVAlignment::Top);
         mark->setAnchorPoint({0, 1});
-        mark->setPosition(24, y);
+        mark->setPosition(captions.newMarkX, y);
         styleNewRecordMark(*mark);
         mark->setRotation(-12);
         capture->addChild(mark, 1);

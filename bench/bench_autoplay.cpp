@@ -1,9 +1,11 @@
 // Long autoplay runs, printed as "key value" lines for scripts/bench:
 //
 //   bench_autoplay memory [--games N]     resident memory over rounds of all fifteen soldiers
-//   bench_autoplay frames [--games N] [--size WxH] [--reaction FRAMES]
+//   bench_autoplay frames [--games N] [--size WxH] [--reaction FRAMES] [--costs FILE]
 //                                          every frame's cost (update and software drawing)
-//                                          by the kind of moment it belongs to
+//                                          by the kind of moment it belongs to; with
+//                                          --costs, each frame's "moment ms" line as well
+//   bench_autoplay report WxH FILE...      the figures of several such runs together
 //
 // The frames run draws every frame, so its games are played at a slower reaction than a
 // good player's: they end sooner and the run passes more game overs, play-agains and scene
@@ -34,12 +36,19 @@ struct Arguments {
     int games = 0;
     int width = 640, height = 1136;
     int reaction = 0;
+    std::string costs;
+    std::vector<std::string> files;  // report
 };
 
 std::optional<Arguments> parse(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
     Arguments a;
     a.mode = argv[1];
+    if (a.mode == "report") {
+        if (argc < 4 || std::sscanf(argv[2], "%dx%d", &a.width, &a.height) != 2) return std::nullopt;
+        a.files.assign(argv + 3, argv + argc);
+        return a;
+    }
     a.games = a.mode == "memory" ? 60 : 200;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
@@ -47,6 +56,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
             a.games = std::atoi(value.c_str());
         } else if (key == "--size") {
             if (std::sscanf(value.c_str(), "%dx%d", &a.width, &a.height) != 2) return std::nullopt;
+        } else if (key == "--costs") {
+            a.costs = value;
         } else if (key == "--reaction") {
             a.reaction = std::atoi(value.c_str());
         } else {
@@ -133,6 +144,39 @@ std::string momentOf(const engine::Stage& stage, bool specialSeenThisGame) {
     }
 }
 
+std::string sizeName(const Arguments& args) {
+    return std::to_string(args.width) + "x" + std::to_string(args.height);
+}
+
+void printFrames(const Arguments& args, const std::map<std::string, std::vector<double>>& ms) {
+    const std::string prefix = "frames/" + sizeName(args) + "/";
+    std::vector<double> all;
+    for (const auto& [moment, list] : ms) {
+        all.insert(all.end(), list.begin(), list.end());
+        print(prefix + moment + "/count", double(list.size()));
+        print(prefix + moment + "/max_ms", *std::max_element(list.begin(), list.end()));
+        print(prefix + moment + "/p999_ms", bench::percentile(list, 0.999));
+        print(prefix + moment + "/p99_ms", bench::percentile(list, 0.99));
+        print(prefix + moment + "/p50_ms", bench::percentile(list, 0.5));
+    }
+    if (!all.empty()) print(prefix + "all/max_ms", *std::max_element(all.begin(), all.end()));
+    print(prefix + "memcpy_ms", bench::frameCopySeconds(args.width, args.height) * 1e3);
+}
+
+int reportRun(const Arguments& args) {
+    std::map<std::string, std::vector<double>> ms;
+    for (const std::string& file : args.files) {
+        std::FILE* in = std::fopen(file.c_str(), "r");
+        if (!in) return 1;
+        char moment[64];
+        double cost = 0;
+        while (std::fscanf(in, "%63s %lf", moment, &cost) == 2) ms[moment].push_back(cost);
+        std::fclose(in);
+    }
+    printFrames(args, ms);
+    return 0;
+}
+
 // Frames dearer than this are named on the error stream, to show where the time goes.
 constexpr double kSlowFrame = 0.006;
 
@@ -217,19 +261,18 @@ int framesRun(const Arguments& args) {
         std::fprintf(stderr, "bench_autoplay: %s\n", bot.stuck()->c_str());
         return 1;
     }
-    const std::string prefix =
-        "frames/" + std::to_string(args.width) + "x" + std::to_string(args.height) + "/";
-    std::vector<double> all;
-    for (const auto& [moment, list] : costs) {
-        all.insert(all.end(), list.begin(), list.end());
-        print(prefix + moment + "/count", double(list.size()));
-        print(prefix + moment + "/max_ms", *std::max_element(list.begin(), list.end()) * 1e3);
-        print(prefix + moment + "/p999_ms", bench::percentile(list, 0.999) * 1e3);
-        print(prefix + moment + "/p99_ms", bench::percentile(list, 0.99) * 1e3);
+    if (!args.costs.empty()) {
+        std::FILE* out = std::fopen(args.costs.c_str(), "w");
+        if (!out) return 1;
+        for (const auto& [moment, list] : costs)
+            for (double cost : list) std::fprintf(out, "%s %.4f\n", moment.c_str(), cost * 1e3);
+        std::fclose(out);
     }
-    print(prefix + "games", bot.gamesPlayed());
-    print(prefix + "all/max_ms", *std::max_element(all.begin(), all.end()) * 1e3);
-    print(prefix + "memcpy_ms", bench::frameCopySeconds(args.width, args.height) * 1e3);
+    std::map<std::string, std::vector<double>> ms;
+    for (const auto& [moment, list] : costs)
+        for (double cost : list) ms[moment].push_back(cost * 1e3);
+    printFrames(args, ms);
+    print("frames/" + sizeName(args) + "/games", bot.gamesPlayed());
     return 0;
 }
 
@@ -245,5 +288,6 @@ int main(int argc, char** argv) {
                      "usage: bench_autoplay memory|frames [--games N] [--size WxH] [--reaction FRAMES]\n");
         return 2;
     }
+    if (args->mode == "report") return reportRun(*args);
     return args->mode == "memory" ? memoryRun(*args) : framesRun(*args);
 }

@@ -461,6 +461,12 @@ void GamePlayScene::unscheduleCharacterSpecial() {
     unschedule(kSpecialScheduleKey);
 }
 
+void GamePlayScene::onEnter() {
+    ColorLayer::onEnter();
+    // The scene before is gone now, and with it what it showed of another soldier.
+    releaseOtherSoldiers(engine::Stage::current().textures(), _characterNumber);
+}
+
 void GamePlayScene::cleanup() {
     ColorLayer::cleanup();
     _pausedTargets.clear();  // it can hold this scene itself

@@ -101,6 +101,12 @@ const std::map<std::string, Setter>& valueOptions() {
              o.screenshot = v;
              return {};
          }},
+        {"--frame-log",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "expected a file name";
+             o.frameLog = v;
+             return {};
+         }},
         {"--dump",
          [](Options& o, const std::string& v) -> std::string {
              if (v.empty()) return "expected a file name";
@@ -197,6 +203,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         if (const std::string lone = firstHeadlessOnly(options); !lone.empty())
             return fail(lone + ": only with --headless");
     }
+    if (options.headless && options.frameLog) return fail("--frame-log: only in a window");
     if (options.games && !options.autoplay) return fail("--games: only with --autoplay");
     if (options.reportRss && !options.autoplay) return fail("--report-rss: only with --autoplay");
     if (options.autoplay && options.script)
@@ -206,7 +213,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 
 std::string usageText() {
     return "usage: valcrest [--assets DIR] [--data DIR] [--lang en|ko|ja|ru] [--size WxH]\n"
-           "                [--start logo|title|intro|gameplay|demo] [--character N]\n"
+           "                [--start logo|title|intro|gameplay|demo] [--character N] [--frame-log FILE]\n"
            "       valcrest --headless [same options] [--clock UNIX_SECONDS] [--script FILE]\n"
            "                [--seconds S] [--autoplay [--games N] [--report-rss]] [--screenshot FILE.png]\n"
            "                [--dump FILE.json] [--sound]\n";

@@ -119,7 +119,9 @@ int runProgram(const std::vector<std::string>& args) {
     setup.virtualClock = false;
     setup.sound = Session::Sound::Play;
     setup.openBrowser = true;
-    return runWindow(setup, options.size);
+    WindowExtras extras;
+    extras.frameLog = options.frameLog;
+    return runWindow(setup, options.size, extras);
 }
 
 }  // namespace host

@@ -37,7 +37,7 @@ PixelSize fittedWindowSize(PixelSize usable) {
     return {std::max(width, 90), std::max(height, 160)};
 }
 
-int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
+int runWindow(Session::Setup setup, std::optional<PixelSize> size, const WindowExtras& extras) {
     SdlVideo sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "valcrest: cannot open a window: %s\n", SDL_GetError());
@@ -70,7 +70,9 @@ int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
         engine::Stage& stage;
         ~Detach() { stage.setRenderer(nullptr); }
     } detach{session.stage()};
-    session.stage().setRenderer(renderer.get());
+    std::unique_ptr<FrameLog> frameLog;
+    if (extras.frameLog && !(frameLog = FrameLog::open(*extras.frameLog))) return 1;
+    session.stage().setRenderer(frameLog ? frameLog->timed(*renderer) : renderer.get());
     if (!session.launch()) {
         std::fprintf(stderr, "valcrest: the game did not start\n");
         return 1;
@@ -79,7 +81,9 @@ int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
     WindowInput input(window.get(), session);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    const uint64_t first = last;
     while (!input.closed() && !session.stage().quitRequested()) {
+        if (extras.seconds && double(last - first) / ticksPerSecond >= *extras.seconds) break;
         SDL_Event event;
         // While minimised nothing is drawn: sleep until something happens.
         if (session.inBackground() && SDL_WaitEventTimeout(&event, 250)) input.handle(event);
@@ -88,7 +92,10 @@ int runWindow(Session::Setup setup, std::optional<PixelSize> size) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = std::min(float(double(now - last) / ticksPerSecond), kLongestFrame);
         last = now;
+        if (extras.beforeFrame) extras.beforeFrame(session);
+        if (frameLog) frameLog->beginFrame();
         session.stage().step(dt);
+        if (frameLog) frameLog->endFrame();
 
         // Without vsync, hold the frame rate the game asked for.
         const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;

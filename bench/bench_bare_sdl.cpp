@@ -23,4 +23,3 @@ int main() {
     if (write(kLogFd, line, sizeof line - 1) < 0) return 1;
     for (;;) pause();  // until the bench stops it
 }
-

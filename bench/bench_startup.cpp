@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,8 @@ double timeToFirstFrame(const std::vector<std::string>& command) {
     char c;
     while (lines < 2 && read(fds[0], &c, 1) == 1)
         if (c == '\n') ++lines;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     close(fds[0]);
     if (child > 0) {
         kill(child, SIGKILL);
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) {
         bench::TempFolder data;
         const auto run = [&](const char* start) {
-            return timeToFirstFrame({game, "--data", data.path().string(), "--size", "640x1136",
-                                     "--start", start, "--frame-log", "/dev/fd/3"});
+            return timeToFirstFrame({game, "--data", data.path().string(), "--size", "640x1136", "--start",
+                                     start, "--frame-log", "/dev/fd/3"});
         };
         const double b = timeToFirstFrame({bareProgram});
         const double l = run("logo");

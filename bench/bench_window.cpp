@@ -39,11 +39,13 @@ int main(int argc, char** argv) {
     extras.frameLog = logFile;
     extras.seconds = seconds;
     extras.beforeFrame = [&](host::Session& session) {
-        if (!bot) bot = std::make_unique<host::Autoplay>(session.stage(), host::Autoplay::Settings{}, nullptr);
+        if (!bot)
+            bot = std::make_unique<host::Autoplay>(session.stage(), host::Autoplay::Settings{}, nullptr);
         bot->beforeFrame();
         if (auto* sounds = session.soundLog()) sounds->clear();
     };
-    if (const int status = host::runWindow(setup, host::PixelSize{640, 1136}, extras); status != 0) return status;
+    if (const int status = host::runWindow(setup, host::PixelSize{640, 1136}, extras); status != 0)
+        return status;
 
     std::ifstream in(logFile);
     std::string header;

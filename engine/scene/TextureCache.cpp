@@ -38,7 +38,7 @@ void TextureCache::remove(const std::string& name) {
 }
 
 void TextureCache::queue(const std::string& name) {
-    if (_cache.count(name) || _missing.count(name)) return;
+    if (_cache.count(name) || _missing.count(name) || !_queued.insert(name).second) return;
     _queue.push_back(name);
 }
 
@@ -48,6 +48,7 @@ void TextureCache::loadQueued(double budgetSeconds) {
     while (!_queue.empty()) {
         const std::string name = std::move(_queue.front());
         _queue.pop_front();
+        _queued.erase(name);
         if (_cache.count(name) || _missing.count(name)) continue;
         get(name);
         if (std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/scene/Texture.h"
@@ -38,6 +39,7 @@ private:
     std::map<std::string, Ref<Texture>> _cache;
     std::map<std::string, bool> _missing;
     std::deque<std::string> _queue;
+    std::set<std::string> _queued;  // what the queue holds, each name once
 };
 
 }  // namespace engine

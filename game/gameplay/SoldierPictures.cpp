@@ -5,6 +5,7 @@
 #include <malloc.h>
 #endif
 #include <string>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/data/Assets.h"
@@ -19,6 +20,14 @@ std::optional<int> leadingNumber(std::string_view rest) {
     if (digits == 0 || digits > 3 || digits == rest.size() || (rest[digits] != '_' && rest[digits] != '.'))
         return std::nullopt;
     return std::stoi(std::string(rest.substr(0, digits)));
+}
+
+bool isCard(std::string_view name) {
+    return name.substr(0, 15) == "CharacterLayer_";
+}
+
+bool isPng(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
 }  // namespace
@@ -38,7 +47,7 @@ std::optional<int> soldierOfPicture(std::string_view name) {
 size_t releaseOtherSoldiers(engine::TextureCache& textures, int kept) {
     const size_t released = textures.removeUnused([kept](const std::string& name) {
         const auto soldier = soldierOfPicture(name);
-        return soldier && *soldier != kept;
+        return soldier && *soldier != kept && !isCard(name);
     });
     if (released > 0) {
         engine::logInfo(engine::format("Released %zu pictures of other soldiers", released));
@@ -53,5 +62,18 @@ size_t releaseOtherSoldiers(engine::TextureCache& textures, int kept) {
 void queueSpecialPictures(const engine::Assets& assets, engine::TextureCache& textures, int soldier) {
     for (const char* kind : {"CharacterSpecial_", "CharacterSpecialEF_"})
         for (const std::string& name : assets.namesStartingWith(engine::format("%s%d_", kind, soldier)))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) textures.queue(name);
+            if (isPng(name)) textures.queue(name);
+}
+
+void queueSharedPictures(const engine::Assets& assets, engine::TextureCache& textures) {
+    const std::vector<std::string> all = assets.namesStartingWith("");
+    const auto kept = [](const std::string& name) {
+        return isPng(name) && (!soldierOfPicture(name) || isCard(name));
+    };
+    // The title and its layers, and the fonts' pages, come first: the title is built next.
+    for (const char* first : {"VC_", "CharacterLayer_", "OptionLayer_", "Kestrel", "NumberFont"})
+        for (const std::string& name : assets.namesStartingWith(first))
+            if (kept(name)) textures.queue(name);
+    for (const std::string& name : all)
+        if (kept(name)) textures.queue(name);
 }

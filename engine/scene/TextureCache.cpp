@@ -43,6 +43,7 @@ void TextureCache::queue(const std::string& name) {
 }
 
 void TextureCache::loadQueued(double budgetSeconds) {
+    if (_queue.empty()) return;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     while (!_queue.empty()) {

@@ -20,7 +20,11 @@ public:
     Ref<Texture> get(const std::string& name);
     void add(const std::string& name, Ref<Texture> texture);
     void remove(const std::string& name);
-    void clear() { _cache.clear(); }
+    void clear() {
+        _cache.clear();
+        _queue.clear();
+        _queued.clear();
+    }
     // Forgets the pictures `which` picks that nothing but this cache holds (the next get()
     // loads them again); how many went.
     size_t removeUnused(const std::function<bool(const std::string&)>& which);

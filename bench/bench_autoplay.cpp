@@ -24,7 +24,6 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/scene/TextureCache.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "host/autoplay/Autoplay.h"
 #include "host/session/GameControls.h"
@@ -87,9 +86,6 @@ int memoryRun(const Arguments& args) {
         // As the headless autoplay does: the sound log is for the game just played.
         if (auto* sounds = session.soundLog()) sounds->clear();
         afterGame.push_back(record.residentKb);
-        if (std::getenv("BENCH_DEBUG"))
-            std::fprintf(stderr, "game %d soldier %d rss %ld textures %zu\n", record.number, record.character,
-                         record.residentKb, session.stage().textures().size());
         soldiers.push_back(record.character);
     });
     while (!bot.finished() && !bot.stuck()) {

@@ -21,5 +21,10 @@ int main() {
     SDL_RenderPresent(renderer);
     const char line[] = "start_s\nframe\n";
     if (write(kLogFd, line, sizeof line - 1) < 0) return 1;
-    for (;;) pause();  // until the bench stops it
+    // Until the bench stops it (SDL turns SIGTERM into a quit event).
+    SDL_Event event;
+    while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+    }
+    SDL_Quit();
+    return 0;
 }

@@ -10,6 +10,7 @@
 // The bare program is bench_bare_sdl beside this one, linked with SDL alone.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +34,8 @@ double timeToFirstFrame(const std::vector<std::string>& command) {
     const auto begin = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // Gone with the bench, however the bench ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         // The read end may hold the log's number itself; dup2 then replaces it.
         if (fds[0] != kLogFd) close(fds[0]);
         dup2(fds[1], kLogFd);

@@ -139,6 +139,11 @@ Node* Stage::topLayer() const {
 
 // ---- frames
 
+namespace {
+// What a frame may spend on pictures queued for later scenes, after its own work.
+constexpr double kQueuedLoadBudget = 0.0015;
+}  // namespace
+
 void Stage::step(float dt) {
     if (!_animating) return;
     if (_pending) {
@@ -162,6 +167,7 @@ void Stage::step(float dt) {
         if (_running) _running->visit(*_renderer, AffineTransform::identity());
         _renderer->endFrame();
     }
+    textures().loadQueued(kQueuedLoadBudget);
 }
 
 void Stage::deliverInput() {

@@ -1,5 +1,6 @@
 #include "engine/data/Assets.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,23 @@ std::optional<std::filesystem::path> Assets::find(const std::string& name) const
         if (isFile(candidate)) return candidate;
     }
     return std::nullopt;
+}
+
+std::vector<std::string> Assets::namesStartingWith(const std::string& prefix) const {
+    if (_listing.empty()) {
+        for (const auto& root : _roots) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(root, ec))
+                if (entry.is_regular_file(ec)) _listing.push_back(entry.path().filename().string());
+        }
+        std::sort(_listing.begin(), _listing.end());
+        _listing.erase(std::unique(_listing.begin(), _listing.end()), _listing.end());
+    }
+    std::vector<std::string> names;
+    for (auto it = std::lower_bound(_listing.begin(), _listing.end(), prefix);
+         it != _listing.end() && it->compare(0, prefix.size(), prefix) == 0; ++it)
+        names.push_back(*it);
+    return names;
 }
 
 std::optional<std::string> Assets::read(const std::string& name) const {

@@ -22,11 +22,16 @@ public:
     void addRoot(std::filesystem::path root) {
         _roots.push_back(std::move(root));
         _plists.clear();  // a name may now find another file
+        _listing.clear();
     }
     const std::vector<std::filesystem::path>& roots() const { return _roots; }
 
     // Full path of an existing file, or nullopt (no log: callers log with context).
     std::optional<std::filesystem::path> find(const std::string& name) const;
+
+    // The names of the files at the top of the roots that begin with `prefix`, sorted, each
+    // once (the folders are listed on first use).
+    std::vector<std::string> namesStartingWith(const std::string& prefix) const;
 
     // Whole file contents, or nullopt with one log line naming the file.
     std::optional<std::string> read(const std::string& name) const;
@@ -44,6 +49,7 @@ private:
     std::vector<std::filesystem::path> _roots;
     std::function<void(const std::string&)> _missing;
     std::map<std::string, std::shared_ptr<const Value>> _plists;
+    mutable std::vector<std::string> _listing;  // sorted file names; empty until listed
 };
 
 }  // namespace engine

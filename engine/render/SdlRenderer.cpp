@@ -33,8 +33,9 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 struct SdlRenderer::Impl {
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // the offscreen target; null for a window
+    SDL_Surface* surface = nullptr;  // the offscreen target; null for a hardware window
     SDL_Window* window = nullptr;
+    double presentSeconds = 0;
     Size design;
 
     // Design units to pixels for the current output: x' = offset.x + x * scale,
@@ -75,7 +76,8 @@ struct SdlRenderer::Impl {
     }
 
     void updateMapping() {
-        if (window) SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        if (window && !surface) SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        if (surface) outW = surface->w, outH = surface->h;
         if (outW <= 0 || outH <= 0 || design.width <= 0 || design.height <= 0) {
             scale = 0;
             return;
@@ -189,6 +191,25 @@ struct SdlRenderer::Impl {
     }
 
     SDL_Surface* target() const { return surface ? surface : SDL_GetWindowSurface(window); }
+
+    // A software window's picture: an RGBA surface of the window's size, made again when the
+    // window changes size. False when it cannot be made.
+    bool fitWindowSurface() {
+        SDL_Surface* shown = SDL_GetWindowSurface(window);
+        if (!shown) return false;
+        if (surface && surface->w == shown->w && surface->h == shown->h) return true;
+        for (auto& [key, device] : textures) SDL_DestroyTexture(device.texture);
+        textures.clear();
+        batchTexture = nullptr;
+        blitter = std::make_unique<SoftwareBlitter>();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, shown->w, shown->h, 32, kPixelFormat);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+        return renderer != nullptr;
+    }
+    bool softwareWindow() const { return window && software; }
     // Before anything SDL draws: the clear the blitter may be holding back.
     void clearNow() {
         if (blitter) blitter->clearNow(target());
@@ -317,7 +338,16 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, Si
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
         impl->software = true;
-    if (impl->software) impl->blitter = std::make_unique<SoftwareBlitter>();
+    if (impl->software) {
+        // SDL's software renderer on the window would draw into the window's own format
+        // (RGB888 under X11), past our blending; draw in ours and copy once a frame instead.
+        SDL_DestroyRenderer(impl->renderer);
+        impl->renderer = nullptr;
+        if (!impl->fitWindowSurface()) {
+            logError(format("Cannot draw into the window's surface: %s", SDL_GetError()));
+            return nullptr;
+        }
+    }
     impl->design = designSize;
     impl->updateMapping();
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
@@ -331,6 +361,10 @@ void SdlRenderer::setDesignSize(Size designSize) {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     Impl& m = *_impl;
+    if (m.softwareWindow() && !m.fitWindowSurface()) {
+        logOnce(LogLevel::Error, format("Cannot draw into the window's surface: %s", SDL_GetError()));
+        return;
+    }
     m.quads = 0;
     m.vertices.clear();
     m.indices.clear();
@@ -355,9 +389,16 @@ void SdlRenderer::beginFrame(Color4B clear) {
 
 void SdlRenderer::endFrame() {
     Impl& m = *_impl;
+    if (!m.renderer) return;
     m.clearNow();
     m.flush();
+    const uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(m.renderer);
+    if (m.softwareWindow()) {
+        SDL_BlitSurface(m.surface, nullptr, SDL_GetWindowSurface(m.window), nullptr);
+        SDL_UpdateWindowSurface(m.window);
+    }
+    m.presentSeconds = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
     m.pruneTextures();
     if (m.blitter) m.blitter->endFrame();
 }
@@ -427,6 +468,10 @@ void SdlRenderer::popClip() {
     }
     m.clips.pop_back();
     m.applyClip();
+}
+
+double SdlRenderer::lastPresentSeconds() const {
+    return _impl->presentSeconds;
 }
 
 unsigned SdlRenderer::quadsThisFrame() const {

@@ -10,7 +10,9 @@ struct SDL_Window;
 namespace engine {
 
 // SDL_Renderer backend: onto a window (hardware or software, letterboxed to the design
-// aspect) or onto an offscreen software surface (screenshots, snapshots; no display).
+// aspect) or onto an offscreen software surface (screenshots, snapshots; no display). A
+// software window is drawn like the offscreen surface, in the textures' own format by our
+// own blitter, and copied onto the window (of whatever format it has) once a frame.
 class SdlRenderer : public Renderer {
 public:
     // Offscreen, pixel size w x h; design size follows the fixed-height rule.
@@ -26,6 +28,8 @@ public:
     void pushClip(const Rect& world) override;
     void popClip() override;
     unsigned quadsThisFrame() const override;
+    // What showing the last frame cost (SDL's present, or the copy onto a software window).
+    double lastPresentSeconds() const;
 
     // The pixels drawn so far (RGBA8, top row first) and a PNG of them: the last frame offscreen;
     // on a window, what this frame has drawn before endFrame() shows it.

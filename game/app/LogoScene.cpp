@@ -2,12 +2,15 @@
 
 #include "engine/Stage.h"
 #include "engine/action/Actions.h"
+#include "engine/data/Assets.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/text/BitmapLabel.h"
 #include "engine/text/Label.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/StartupData.h"
 #include "game/data/InfoData.h"
+#include "game/gameplay/SoldierPictures.h"
 
 using engine::Ref;
 
@@ -25,6 +28,9 @@ bool LogoScene::init() {
     _winSize = engine::Stage::current().getWinSize();
     setContentSize(_winSize);
     setData();
+
+    // The pictures of every screen are read over the logo's frames.
+    queueSharedPictures(engine::Stage::current().assets(), engine::Stage::current().textures());
 
     // Loads the number font before the first game needs it.
     auto warmUp = engine::BitmapLabel::create("", "NumberFont.fnt");

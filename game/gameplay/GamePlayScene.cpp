@@ -25,6 +25,7 @@
 #include "game/data/InfoData.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/PlayField.h"
+#include "game/gameplay/SoldierPictures.h"
 #include "game/gameplay/StageStrips.h"
 #include "game/hud/UILayer.h"
 
@@ -212,11 +213,12 @@ void GamePlayScene::settings() {
     }
 }
 
-// Pictures and particle files that play, breaks and the booster show only later: read now,
-// with the rest of the scene, rather than in the frame that first shows them. A missing file
-// is left to be reported where it is used.
+// Pictures and particle files that play, breaks, the booster and the special show only
+// later: read ahead, rather than in the frame that first shows them. A missing file is left
+// to be reported where it is used. Other soldiers' pictures go first.
 void GamePlayScene::preloadPlayAssets() {
     engine::Stage& stage = engine::Stage::current();
+    releaseOtherSoldiers(stage.textures(), _characterNumber);
     std::vector<std::string> pictures = {"GP_BlockGasi.png",    "GP_Block_White.png", "GP_Coin.png",
                                          "GP_SpecialPoint.png", "GP_SpPoint.png",     "GP_Tomb.png",
                                          "GP_BoosterEffect.png"};
@@ -234,8 +236,10 @@ void GamePlayScene::preloadPlayAssets() {
     for (int i = 0; i < characterInt("Run_ImageCount"); ++i) pictures.push_back(characterPicture("Run", i));
     for (int i = 0; i < 2; ++i) pictures.push_back(characterPicture("Booster", i));
     pictures.push_back(engine::format("CharacterStern_%d.png", _characterNumber));
+    // Spread over the frames of the game's start rather than all in the frame that builds it.
     for (const std::string& picture : pictures)
-        if (stage.assets().find(picture)) stage.textures().get(picture);
+        if (stage.assets().find(picture)) stage.textures().queue(picture);
+    queueSpecialPictures(stage.assets(), stage.textures(), _characterNumber);
 
     for (const char* particles : {"Particle_Bullet.plist", "Particle_Die.plist"})
         engine::ParticleSystem::preload(particles);
@@ -457,6 +461,12 @@ void GamePlayScene::scheduleCharacterSpecial() {
 
 void GamePlayScene::unscheduleCharacterSpecial() {
     unschedule(kSpecialScheduleKey);
+}
+
+void GamePlayScene::onEnter() {
+    ColorLayer::onEnter();
+    // The scene before is gone now, and with it what it showed of another soldier.
+    releaseOtherSoldiers(engine::Stage::current().textures(), _characterNumber);
 }
 
 void GamePlayScene::cleanup() {

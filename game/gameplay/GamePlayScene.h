@@ -66,6 +66,7 @@ public:
     bool init();
     // Also drops the play field's touch listener (not tied to a node) and the paused targets.
     void cleanup() override;
+    void onEnter() override;
 
     // ---- frame (GamePlayScene.cpp)
     void setDatas();

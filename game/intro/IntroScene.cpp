@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Menu.h"
 #include "game/app/Inspector.h"
@@ -23,6 +24,7 @@
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/gameplay/PlayField.h"
+#include "game/gameplay/SoldierPictures.h"
 #include "game/gameplay/StageStrips.h"
 #include "game/intro/LabelTypingEffect.h"
 
@@ -87,6 +89,8 @@ bool IntroScene::init() {
     stage.events().addListenerWithSceneGraphPriority(_keyListener, this);
 
     setDatas();
+    // Only the soldier about to play keeps its pictures.
+    releaseOtherSoldiers(stage.textures(), _characterNumber);
     settings();
     firstIntroAction();
     return true;

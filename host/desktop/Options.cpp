@@ -104,6 +104,12 @@ const std::map<std::string, Setter>& valueOptions() {
              o.screenshot = v;
              return {};
          }},
+        {"--frame-log",
+         [](Options& o, const std::string& v) -> std::string {
+             if (v.empty()) return "expected a file name";
+             o.frameLog = v;
+             return {};
+         }},
         {"--dump",
          [](Options& o, const std::string& v) -> std::string {
              if (v.empty()) return "expected a file name";
@@ -209,6 +215,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         if (options.fullscreen) return fail("--fullscreen: only in a window, not with --headless");
         if (options.noFocusPause) return fail("--no-focus-pause: only in a window, not with --headless");
     }
+    if (options.headless && options.frameLog) return fail("--frame-log: only in a window");
     if (options.games && !options.autoplay) return fail("--games: only with --autoplay");
     if (options.reportRss && !options.autoplay) return fail("--report-rss: only with --autoplay");
     if (options.autoplay && options.script)

@@ -21,7 +21,8 @@ struct Options {
     std::optional<engine::Language> language;  // unset: headless runs English, the window follows the locale
     std::optional<PixelSize> size;
     StartScene start = StartScene::Logo;
-    int character = -1;  // -1: the stored choice
+    int character = -1;                             // -1: the stored choice
+    std::optional<std::filesystem::path> frameLog;  // window only: each frame's times
 
     // Window only.
     bool fullscreen = false;

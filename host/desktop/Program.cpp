@@ -146,7 +146,9 @@ int runProgram(const std::vector<std::string>& args) {
     window.size = options.size;
     window.fullscreen = options.fullscreen;
     window.pauseOnFocusLoss = !options.noFocusPause;
-    return runWindow(setup, window);
+    WindowExtras extras;
+    extras.frameLog = options.frameLog;
+    return runWindow(setup, window, extras);
 }
 
 }  // namespace host

@@ -70,7 +70,7 @@ PixelSize fittedWindowSize(PixelSize usable) {
     return {std::max(width, kMinimumWindowSize.width), std::max(height, kMinimumWindowSize.height)};
 }
 
-int runWindow(Session::Setup setup, const WindowSettings& settings) {
+int runWindow(Session::Setup setup, const WindowSettings& settings, const WindowExtras& extras) {
     SdlVideo sdl;
     if (!sdl.ok) return noWindow(SDL_GetError());
     if (invisibleDriverNotAskedFor())
@@ -101,7 +101,9 @@ int runWindow(Session::Setup setup, const WindowSettings& settings) {
         engine::Stage& stage;
         ~Detach() { stage.setRenderer(nullptr); }
     } detach{session.stage()};
-    session.stage().setRenderer(renderer.get());
+    std::unique_ptr<FrameLog> frameLog;
+    if (extras.frameLog && !(frameLog = FrameLog::open(*extras.frameLog))) return 1;
+    session.stage().setRenderer(frameLog ? frameLog->timed(*renderer) : renderer.get());
     if (!session.launch()) {
         std::fprintf(stderr, "valcrest: the game did not start\n");
         return 1;
@@ -113,7 +115,9 @@ int runWindow(Session::Setup setup, const WindowSettings& settings) {
     WindowInput input(window.get(), session, inputSettings);
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
+    const uint64_t first = last;
     while (!input.closed() && !session.stage().quitRequested()) {
+        if (extras.seconds && double(last - first) / ticksPerSecond >= *extras.seconds) break;
         SDL_Event event;
         // While minimised nothing is drawn: sleep until something happens.
         if (session.inBackground() && SDL_WaitEventTimeout(&event, 250)) input.handle(event);
@@ -122,7 +126,10 @@ int runWindow(Session::Setup setup, const WindowSettings& settings) {
         const uint64_t now = SDL_GetPerformanceCounter();
         const float dt = std::min(float(double(now - last) / ticksPerSecond), kLongestFrame);
         last = now;
+        if (extras.beforeFrame) extras.beforeFrame(session);
+        if (frameLog) frameLog->beginFrame();
         session.stage().step(dt);
+        if (frameLog) frameLog->endFrame();
 
         // Without vsync, hold the frame rate the game asked for.
         const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;

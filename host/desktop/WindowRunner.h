@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "host/desktop/FrameLog.h"
 #include "host/desktop/Options.h"
 #include "host/session/Session.h"
 
@@ -17,7 +18,7 @@ struct WindowSettings {
 // finger, keys and game controllers, sound through SDL_mixer, measured frame times. Returns
 // the exit status: 1 when no window could be opened, which includes SDL's offscreen and dummy
 // drivers unless SDL_VIDEODRIVER asks for them.
-int runWindow(Session::Setup setup, const WindowSettings& settings);
+int runWindow(Session::Setup setup, const WindowSettings& settings, const WindowExtras& extras = {});
 
 // The smallest window: a quarter of the phone's 640 x 1136, still legible.
 inline constexpr PixelSize kMinimumWindowSize{160, 284};

@@ -333,6 +333,42 @@ TEST_F(WindowRenderer, LetterboxesToTheDesignAspect) {
     }
 }
 
+// A software window is drawn as the offscreen surface is, by the engine's own blending, and
+// shown whole: translucent, tinted and additive pictures land on the window as they land
+// offscreen.
+TEST_F(WindowRenderer, SoftwareWindowShowsWhatTheEngineBlends) {
+    renderer = SdlRenderer::createForWindow(window, {400, 400});
+    ASSERT_TRUE(renderer);
+    auto offscreen = SdlRenderer::createOffscreen(400, 400, {400, 400});
+    std::vector<uint8_t> texels;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t a = uint8_t(40 + i * 13);
+        texels.insert(texels.end(), {uint8_t(250 - i * 9), uint8_t(i * 15), 90, a});
+    }
+    auto texture = make<Texture>(4, 4, texels, "translucent");
+    const auto draw = [&](Renderer& r) {
+        r.beginFrame({10, 60, 200, 255});
+        Vertex q[4];
+        rectQuad({50, 50, 300, 300}, q);
+        r.drawQuad(texture.get(), q, {255, 255, 255, 255}, BlendMode::Normal);
+        rectQuad({120, 20, 100, 340}, q);
+        r.drawQuad(texture.get(), q, {200, 255, 120, 160}, BlendMode::Additive);
+        r.endFrame();
+    };
+    draw(*renderer);
+    draw(*offscreen);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> expected = offscreen->readPixels(w, h);
+    ASSERT_EQ(w, 400);
+    int differing = 0;
+    for (int y = 0; y < 400; y += 7)
+        for (int x = 0; x < 400; x += 7) {
+            const uint8_t* e = &expected[size_t(y * 400 + x) * 4];
+            if (at(x, y) != Rgba{e[0], e[1], e[2], 255}) ++differing;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 
 using namespace engine;
 
@@ -374,3 +375,54 @@ TEST_F(SpriteTest, ColorLayerFillsItsRectangle) {
 }
 
 }  // namespace
+
+// Pictures released from the cache come back as they were; pictures something still shows
+// stay, and so do the ones the caller does not pick.
+TEST_F(SpriteTest, UnusedPicturesAreReleasedAndReloadedIntact) {
+    writePng(assets / "kept.png", 2, 2, [](int, int) { return kRed; });
+    writePng(assets / "shown.png", 2, 2, [](int, int) { return kGreen; });
+    writePng(assets / "spare.png", 3, 1, [](int x, int) { return x == 0 ? kBlue : kWhite; });
+    TextureCache& cache = stage->textures();
+    auto shown = Sprite::create("shown.png");
+    const std::vector<uint8_t> sparePixels = cache.get("spare.png")->pixels();
+    cache.get("kept.png");
+
+    const size_t released = cache.removeUnused([](const std::string& name) { return name != "kept.png"; });
+    EXPECT_EQ(released, 1u);
+    EXPECT_FALSE(cache.has("spare.png"));
+    EXPECT_TRUE(cache.has("kept.png"));
+    EXPECT_TRUE(cache.has("shown.png"));
+    EXPECT_EQ(cache.get("shown.png"), shown->getTexture());
+
+    const auto again = cache.get("spare.png");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->size(), Size(3, 1));
+    EXPECT_EQ(again->pixels(), sparePixels);
+}
+
+// Queued pictures load over the following frames, a budget's worth each; one asked for
+// before its turn loads at once and is the same picture afterwards.
+TEST_F(SpriteTest, QueuedPicturesLoadOverFramesAndStayTheSame) {
+    TextureCache& cache = stage->textures();
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back("queued" + std::to_string(i) + ".png");
+        writePng(assets / names.back(), 64, 64, [i](int x, int) { return x < i ? kRed : kBlue; });
+        cache.queue(names.back());
+    }
+    cache.queue("nowhere.png");  // missing: logged once when its turn comes, then dropped
+    const auto early = Sprite::create(names[30]);
+    EXPECT_TRUE(cache.has(names[30]));
+
+    // Each frame loads at least one, and the queue empties within the frames it holds.
+    size_t before = cache.queued();
+    for (int frame = 0; frame < 41 && cache.queued() > 0; ++frame) {
+        stage->step(1.0f / 60);
+        EXPECT_LT(cache.queued(), before);
+        before = cache.queued();
+    }
+    EXPECT_EQ(cache.queued(), 0u);
+    for (const std::string& name : names) EXPECT_TRUE(cache.has(name)) << name;
+    EXPECT_EQ(cache.get(names[30]), early->getTexture());
+    EXPECT_FALSE(cache.has("nowhere.png"));
+}

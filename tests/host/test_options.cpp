@@ -29,6 +29,8 @@ TEST(Options, AcceptsEveryOptionInBothSpellings) {
              EXPECT_EQ(o.data->string(), "d");
          }},
         {{"--lang", "ko"}, [](const Options& o) { EXPECT_EQ(o.language, engine::Language::Korean); }},
+        {{"--frame-log", "frames.txt"},
+         [](const Options& o) { EXPECT_EQ(o.frameLog->string(), "frames.txt"); }},
         {{"--lang=ja"}, [](const Options& o) { EXPECT_EQ(o.language, engine::Language::Japanese); }},
         {{"--lang", "ru"}, [](const Options& o) { EXPECT_EQ(o.language, engine::Language::Russian); }},
         {{"--size", "1080x1920"},
@@ -97,6 +99,9 @@ TEST(Options, RejectsBadLinesNamingTheOption) {
         {{"--clock", "1"}, "--clock"},
         {{"--dump", "d.json"}, "--dump"},
         {{"--sound"}, "--sound"},
+        // The frame log is of a window's frames.
+        {{"--headless", "--frame-log", "f.txt"}, "--frame-log"},
+        {{"--frame-log", ""}, "--frame-log"},
     };
     for (const auto& [args, named] : cases) {
         const auto result = parseOptions(args);

@@ -1,0 +1,79 @@
+#include "game/gameplay/SoldierPictures.h"
+
+#include <cctype>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/data/Assets.h"
+#include "engine/scene/TextureCache.h"
+
+namespace {
+
+// The number at the start of `rest`, ended by '_' or '.'.
+std::optional<int> leadingNumber(std::string_view rest) {
+    size_t digits = 0;
+    while (digits < rest.size() && std::isdigit(static_cast<unsigned char>(rest[digits]))) ++digits;
+    if (digits == 0 || digits > 3 || digits == rest.size() || (rest[digits] != '_' && rest[digits] != '.'))
+        return std::nullopt;
+    return std::stoi(std::string(rest.substr(0, digits)));
+}
+
+bool isCard(std::string_view name) {
+    return name.substr(0, 15) == "CharacterLayer_";
+}
+
+bool isPng(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+}  // namespace
+
+std::optional<int> soldierOfPicture(std::string_view name) {
+    constexpr std::string_view kSoldier = "Character";
+    if (name.substr(0, kSoldier.size()) != kSoldier) return std::nullopt;
+    // The characters screen's cards: "CharacterLayer_Ch_N_..." and "CharacterLayer_ChCopy_N".
+    for (std::string_view card : {"CharacterLayer_Ch_", "CharacterLayer_ChCopy_"})
+        if (name.substr(0, card.size()) == card) return leadingNumber(name.substr(card.size()));
+    // The soldier's own: "Character<Kind>_N_..." or "Character<Kind>_N.png".
+    const size_t underscore = name.find('_');
+    if (underscore == std::string_view::npos) return std::nullopt;
+    return leadingNumber(name.substr(underscore + 1));
+}
+
+size_t releaseOtherSoldiers(engine::TextureCache& textures, int kept) {
+    const size_t released = textures.removeUnused([kept](const std::string& name) {
+        const auto soldier = soldierOfPicture(name);
+        return soldier && *soldier != kept && !isCard(name);
+    });
+    if (released > 0) {
+        engine::logInfo(engine::format("Released %zu pictures of other soldiers", released));
+#if defined(__GLIBC__)
+        // The allocator would keep the freed pages; hand them back.
+        malloc_trim(0);
+#endif
+    }
+    return released;
+}
+
+void queueSpecialPictures(const engine::Assets& assets, engine::TextureCache& textures, int soldier) {
+    for (const char* kind : {"CharacterSpecial_", "CharacterSpecialEF_"})
+        for (const std::string& name : assets.namesStartingWith(engine::format("%s%d_", kind, soldier)))
+            if (isPng(name)) textures.queue(name);
+}
+
+void queueSharedPictures(const engine::Assets& assets, engine::TextureCache& textures) {
+    const std::vector<std::string> all = assets.namesStartingWith("");
+    const auto kept = [](const std::string& name) {
+        return isPng(name) && (!soldierOfPicture(name) || isCard(name));
+    };
+    // The title and its layers, and the fonts' pages, come first: the title is built next.
+    for (const char* first : {"VC_", "CharacterLayer_", "OptionLayer_", "Kestrel", "NumberFont"})
+        for (const std::string& name : assets.namesStartingWith(first))
+            if (kept(name)) textures.queue(name);
+    for (const std::string& name : all)
+        if (kept(name)) textures.queue(name);
+}

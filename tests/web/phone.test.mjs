@@ -186,7 +186,7 @@ test("a new build replaces the cached one whole after a reload", async () => {
     await page.reload();
     await page.evaluate(() => window.valcrest.ready);
     assert.equal(await buildOf(), second);
-    const served = await page.evaluate(
+    const shown = await page.evaluate(
       async ({ names, build }) => {
         const hex = (b) => [...new Uint8Array(b)].map((x) => x.toString(16).padStart(2, "0")).join("");
         const out = {};
@@ -198,7 +198,7 @@ test("a new build replaces the cached one whole after a reload", async () => {
       },
       { names: Object.keys(files), build: second },
     );
-    for (const [name, hash] of Object.entries(files)) assert.equal(served[name], hash, `${name} is of the new build`);
+    for (const [name, hash] of Object.entries(files)) assert.equal(shown[name], hash, `${name} is of the new build`);
     const oldStatus = await page.evaluate(async (b) => (await fetch(`valcrest.js?v=${b}`)).status, first);
     assert.equal(oldStatus, 410, "the old build's files are gone, not replaced by new ones");
     assert.deepEqual(await page.evaluate(async () => (await caches.keys()).filter((k) => k.startsWith("valcrest-"))), [

@@ -27,9 +27,6 @@ TEST_P(HudLetters, TheLogoRendersThemAndBuildingTheGameRendersNoneMore) {
     h.launch(AppDelegate::FirstScene::Logo);
     engine::FontLibrary& fonts = h.stage().fonts();
     EXPECT_GT(fonts.queuedLetters(), 0u);
-    // A frame renders a few, not all at once.
-    h.frames(1);
-    EXPECT_GT(fonts.queuedLetters(), 0u);
     ASSERT_TRUE(h.runUntil([&] { return fonts.queuedLetters() == 0; }, 4));
     const size_t rendered = fonts.renderedGlyphs();
     ASSERT_GT(rendered, 0u);

@@ -11,7 +11,6 @@
 #include "game/app/StartupData.h"
 #include "game/data/InfoData.h"
 #include "game/gameplay/SoldierPictures.h"
-#include "game/hud/UILayer.h"
 
 using engine::Ref;
 
@@ -32,8 +31,6 @@ bool LogoScene::init() {
 
     // The pictures of every screen are read over the logo's frames.
     queueSharedPictures(engine::Stage::current().assets(), engine::Stage::current().textures());
-    // And the letters of the game's HUD, which would cost the frame that builds the first game.
-    UILayer::queueLetters();
 
     // Loads the number font before the first game needs it.
     auto warmUp = engine::BitmapLabel::create("", "NumberFont.fnt");

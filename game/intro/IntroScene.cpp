@@ -92,7 +92,7 @@ bool IntroScene::init() {
     setDatas();
     // Only the soldier about to play keeps its pictures.
     releaseOtherSoldiers(stage.textures(), _characterNumber);
-    // The HUD's letters in the language now chosen, over the intro's frames.
+    // The HUD's letters, over the intro's frames rather than in the one that builds the game.
     UILayer::queueLetters();
     settings();
     firstIntroAction();

@@ -1,5 +1,5 @@
-// The HUD's letters are rendered over the frames before the first game, a few a frame, so
-// that the frame that builds the game renders none of its own.
+// The HUD's letters are rendered over the intro's frames, a few a frame, so that the frame
+// that builds the game renders none of its own.
 
 #include <gtest/gtest.h>
 
@@ -23,11 +23,11 @@ protected:
     GameHarness h;
 };
 
-TEST_P(HudLetters, TheLogoRendersThemAndBuildingTheGameRendersNoneMore) {
-    h.launch(AppDelegate::FirstScene::Logo);
+TEST_P(HudLetters, TheIntroRendersThemAndBuildingTheGameRendersNoneMore) {
+    h.launch(AppDelegate::FirstScene::Intro);
     engine::FontLibrary& fonts = h.stage().fonts();
     EXPECT_GT(fonts.queuedLetters(), 0u);
-    ASSERT_TRUE(h.runUntil([&] { return fonts.queuedLetters() == 0; }, 4));
+    ASSERT_TRUE(h.runUntil([&] { return fonts.queuedLetters() == 0; }, 2));
     const size_t rendered = fonts.renderedGlyphs();
     ASSERT_GT(rendered, 0u);
 

@@ -1,5 +1,6 @@
 #include "engine/Stage.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -17,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -167,7 +169,13 @@ void Stage::step(float dt) {
         if (_running) _running->visit(*_renderer, AffineTransform::identity());
         _renderer->endFrame();
     }
+    // Queued pictures first, then queued letters, within one budget.
+    const auto start = std::chrono::steady_clock::now();
     textures().loadQueued(kQueuedLoadBudget);
+    if (_fonts && _fonts->queuedLetters() > 0) {
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (spent < kQueuedLoadBudget) _fonts->renderQueued(kQueuedLoadBudget - spent);
+    }
 }
 
 void Stage::deliverInput() {

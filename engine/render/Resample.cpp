@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/PixelBlend.h"
@@ -194,6 +195,31 @@ AxisSample axisSample(float t, int lo, int hi, bool smooth) {
             unsigned((centred - base) * 256 + 0.5f)};
 }
 
+// Nearest texels of an upright placement blended straight onto the target at full strength,
+// the common case of pixel art: what pixel::blend does, with the blend mode and fade settled
+// once rather than at each pixel. Opaque texels are stored, clear ones skipped.
+void fillUprightNearestOver(const Source& src, const InverseMap& m, PixelRect window, uint8_t* out, int pitch,
+                            int first, int last, const std::vector<AxisSample>& columns) {
+    const TexelRect& r = src.rect;
+    std::vector<int> texelX(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) texelX[i] = columns[i].first;
+    for (int row = 0; row < window.h; ++row) {
+        const float v = m.v0 + float(row) * m.dvy;
+        if (!(v >= float(r.y0) && v < float(r.y1))) continue;
+        const int y = std::clamp(int(v), r.y0, r.y1 - 1);
+        const uint8_t* texels = src.texels + size_t(y) * size_t(src.stride) * 4;
+        uint8_t* line = out + size_t(row) * size_t(pitch) + size_t(first) * 4;
+        for (int c = 0; c < last - first; ++c, line += 4) {
+            const uint32_t texel = pixel::load(texels + size_t(texelX[size_t(c)]) * 4);
+            const unsigned a = texel >> 24;
+            if (a == 255)
+                pixel::store(line, texel);
+            else if (a != 0)
+                pixel::store(line, pixel::over(texel, pixel::load(line), a));
+        }
+    }
+}
+
 // Upright (or mirrored) placements, the common case: every row samples the same columns.
 template <bool Smooth, bool Plain, class Sink>
 bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out,
@@ -204,6 +230,14 @@ bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const
     std::vector<AxisSample> columns(size_t(std::max(last - first, 0)));
     for (int c = first; c < last; ++c)
         columns[size_t(c - first)] = axisSample(m.u0 + float(c) * m.dux, r.x0, r.x1, Smooth);
+
+    if constexpr (!Smooth && Plain && std::is_same_v<Sink, OntoTarget>) {
+        if (sink.fade == 255 && sink.mode == BlendMode::Normal) {
+            // Nothing reads whether the pixels came out opaque when they go onto the target.
+            fillUprightNearestOver(src, m, window, out, pitch, first, last, columns);
+            return false;
+        }
+    }
 
     // Smooth rows mix the two texel rows first, over the texels the columns use, then
     // each pixel mixes two of those.

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/data/Assets.h"
 #include "engine/data/Plist.h"
 #include "engine/text/BMFont.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -318,6 +320,33 @@ void FontLibrary::reportMissing(const std::string& name) {
         logWarning(format("Font not found: %s (the file for %s)", file.c_str(), name.c_str()));
     }
     _assets.reportMissing(file);
+}
+
+void FontLibrary::queueLetters(const std::string& name, float size, const TextLook& look,
+                               const std::string& utf8) {
+    for (const char32_t c : decodeUtf8(utf8)) _letterQueue.push_back({name, size, look, c});
+}
+
+void FontLibrary::renderQueued(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    while (!_letterQueue.empty()) {
+        const QueuedLetter next = std::move(_letterQueue.front());
+        _letterQueue.pop_front();
+        if (Font* font = get(next.font, next.size)) {
+            font->advance(next.letter);
+            font->glyph(next.letter, next.look.color, next.look.outlineWidth, next.look.outlineColor,
+                        next.look.aliased);
+        }
+        if (std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
+    }
+}
+
+size_t FontLibrary::renderedGlyphs() const {
+    size_t n = 0;
+    for (const auto& [files, font] : _fonts)
+        if (font) n += font->renderedGlyphs();
+    return n;
 }
 
 std::shared_ptr<const BMFont> FontLibrary::bitmapFont(const std::string& fntFile) {

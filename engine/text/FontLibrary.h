@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/scene/Texture.h"
+#include "engine/text/TextLook.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -91,6 +93,15 @@ public:
     // Every file of a name's chain that is found, in order.
     std::vector<std::string> resolveChain(const std::string& name);
 
+    // Letters a scene will show later, in a font, size and look, rendered a few a frame by
+    // renderQueued() so that the labels made of them later render nothing new.
+    void queueLetters(const std::string& name, float size, const TextLook& look, const std::string& utf8);
+    // Renders queued letters until `budgetSeconds` of this call have passed (at least one).
+    void renderQueued(double budgetSeconds);
+    size_t queuedLetters() const { return _letterQueue.size(); }
+    // Letters rendered so far by every font.
+    size_t renderedGlyphs() const;
+
     // A BMFont text file by asset name, read once; null (logged once) when missing or malformed.
     std::shared_ptr<const BMFont> bitmapFont(const std::string& fntFile);
 
@@ -106,6 +117,13 @@ private:
     std::map<std::pair<std::vector<std::string>, int>, std::unique_ptr<Font>> _fonts;  // by files and size
     std::map<std::string, std::shared_ptr<const BMFont>> _bitmapFonts;
     std::set<std::string> _reported;  // font files already logged as missing
+    struct QueuedLetter {
+        std::string font;
+        float size;
+        TextLook look;
+        char32_t letter;
+    };
+    std::deque<QueuedLetter> _letterQueue;
 };
 
 }  // namespace engine

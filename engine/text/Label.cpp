@@ -14,6 +14,11 @@ Label::Label() : LetterLabel(false) {}
 
 Ref<Label> Label::createWithTTF(const std::string& text, const std::string& fontName, float fontSize,
                                 Size dimensions, TextHAlignment h, TextVAlignment v) {
+    return createWithLook(text, fontName, fontSize, TextLook{}, dimensions, h, v);
+}
+
+Ref<Label> Label::createWithLook(const std::string& text, const std::string& fontName, float fontSize,
+                                 const TextLook& look, Size dimensions, TextHAlignment h, TextVAlignment v) {
     auto label = make<Label>();
     label->_text = text;
     label->_font = fontName;
@@ -21,6 +26,10 @@ Ref<Label> Label::createWithTTF(const std::string& text, const std::string& font
     label->_box = dimensions;
     label->_hAlign = h;
     label->_vAlign = v;
+    label->_textColor = look.color;
+    label->_outlineWidth = std::max(0, look.outlineWidth);
+    label->_outlineColor = look.outlineColor;
+    label->_aliased = look.aliased;
     label->relayout(true);
     return label;
 }

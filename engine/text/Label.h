@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/text/LetterLabel.h"
+#include "engine/text/TextLook.h"
 
 namespace engine {
 
@@ -19,6 +20,12 @@ public:
     static Ref<Label> createWithTTF(const std::string& text, const std::string& fontName, float fontSize,
                                     Size dimensions = {}, TextHAlignment h = TextHAlignment::Left,
                                     TextVAlignment v = TextVAlignment::Top);
+    // The same in a look of its own from the start: its letters are rendered once, in that
+    // look, rather than first in white and again at each change of colour or outline.
+    static Ref<Label> createWithLook(const std::string& text, const std::string& fontName, float fontSize,
+                                     const TextLook& look, Size dimensions = {},
+                                     TextHAlignment h = TextHAlignment::Left,
+                                     TextVAlignment v = TextVAlignment::Top);
     Label();
     std::string typeName() const override { return "Label"; }
 
@@ -35,6 +42,7 @@ public:
     // The outline only grows around the glyphs; width in design units.
     void enableOutline(Color4B color, int width);
     int getOutlineWidth() const { return _outlineWidth; }
+    TextLook getLook() const { return {_textColor, _outlineWidth, _outlineColor, _aliased}; }
     void setLineSpacing(float extra);
     // Renders these letters in the label's present font, colour and outline now, so that a
     // later text made of them renders nothing new (the digits of a score, say).

@@ -26,7 +26,6 @@ struct BoosterTitle {
 // The title's look, on the real offer and on the tutorial's copy: red letters, with a light rim
 // where they are small, which small red letters on the slate panel need to stand out. The
 // larger Russian word reads without one, and a rim would push it past its band.
-inline void styleBoosterTitle(engine::Label& title, const BoosterTitle& text) {
-    title.setTextColor({255, 0, 0, 255});
-    if (text.size < 20) title.enableOutline({253, 243, 213, 255}, 2);
+inline engine::TextLook boosterTitleLook(const BoosterTitle& text) {
+    return {{255, 0, 0, 255}, text.size < 20 ? 2 : 0, {253, 243, 213, 255}, false};
 }

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
 #include "engine/text/BitmapLabel.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
@@ -105,6 +106,26 @@ size_t codePoints(const std::string& utf8) {
 }  // namespace
 
 // ---- construction
+
+namespace {
+
+constexpr const char* kScoreFont = "8bit_Wonder.ttf";
+constexpr float kScoreSize = 76;
+constexpr engine::TextLook kScoreLook{{255, 255, 255, 255}, 2, {0, 0, 0, 255}, true};
+
+}  // namespace
+
+void UILayer::queueLetters() {
+    engine::FontLibrary& fonts = engine::Stage::current().fonts();
+    queueFrameLetters(fonts);
+    queueComboLetters(fonts);
+    queueBoosterLetters(fonts);
+    queueGameOverLetters(fonts);
+}
+
+void UILayer::queueFrameLetters(engine::FontLibrary& fonts) {
+    fonts.queueLetters(kScoreFont, kScoreSize, kScoreLook, "0123456789");
+}
 
 engine::Ref<UILayer> UILayer::create() {
     auto layer = engine::make<UILayer>();
@@ -259,13 +280,11 @@ void UILayer::buildFrame() {
     coins->setScale(getCoinFontScale());
     coins->setOpacity(0);
 
-    auto score = engine::Label::createWithTTF("0", "8bit_Wonder.ttf", 76, {320, 120},
-                                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    auto score =
+        engine::Label::createWithLook("0", kScoreFont, kScoreSize, kScoreLook, {320, 120},
+                                      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     score->setAnchorPoint({0.5f, 0.5f});
     score->setPosition(w - (w / 2 - 144) / 2, h - 184);
-    score->setAliased(true);
-    score->setTextColor({255, 255, 255, 255});
-    score->enableOutline({0, 0, 0, 255}, 2);
     // Each digit is drawn once, here rather than in the frame a score first shows it.
     score->preloadLetters("0123456789");
     _playLy->addChild(score, 0);

@@ -10,6 +10,7 @@
 
 namespace engine {
 class BitmapLabel;
+class FontLibrary;
 class Button;
 class Label;
 class Menu;
@@ -34,6 +35,9 @@ public:
     // Seeds the random generator with the current time, then builds the HUD. Null if the
     // build fails.
     static engine::Ref<UILayer> create();
+    // Queues the letters the HUD's labels render, in their fonts and looks, so that the frames
+    // before a game render them a few at a time and building the HUD renders none.
+    static void queueLetters();
     UILayer();
     ~UILayer() override;
     std::string typeName() const override { return "UILayer"; }
@@ -227,6 +231,12 @@ private:
     void buildGameOverLayer();
     void buildPauseLayer();
     void buildWaitLayer();
+
+    // The letters of each part, for queueLetters().
+    static void queueFrameLetters(engine::FontLibrary& fonts);
+    static void queueComboLetters(engine::FontLibrary& fonts);
+    static void queueBoosterLetters(engine::FontLibrary& fonts);
+    static void queueGameOverLetters(engine::FontLibrary& fonts);
 
     static void drawColourCycle();
     static void chooseBoosterTier();

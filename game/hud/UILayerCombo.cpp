@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
@@ -33,11 +34,18 @@ struct LabelStyle {
 constexpr LabelStyle kComboStyle{"DungGeunMo.ttf", 48, 4};
 constexpr LabelStyle kBonusStyle{"8bit_Wonder.ttf", 16, 1};
 
-Ref<engine::Label> comboLabel(const std::string& text, const LabelStyle& style, float width) {
-    auto label = engine::Label::createWithTTF(text, style.font, style.size, {width / 2, 52},
-                                              engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+// Aliased letters in `colour`, with the style's outline when `outlined`.
+engine::TextLook comboLook(const LabelStyle& style, engine::Color4B colour, bool outlined) {
+    return {colour, outlined ? style.outline : 0, {0, 0, 0, 255}, true};
+}
+
+Ref<engine::Label> comboLabel(const std::string& text, const LabelStyle& style, float width,
+                              engine::Color4B colour, bool outlined) {
+    const engine::TextLook look = comboLook(style, colour, outlined);
+    auto label =
+        engine::Label::createWithLook(text, style.font, style.size, look, {width / 2, 52},
+                                      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setAnchorPoint({0.5f, 0.5f});
-    label->setAliased(true);
     return label;
 }
 
@@ -69,34 +77,35 @@ constexpr std::array<float, 5> kBonusShake{0, -24, -4, -16, kBonusTilt};
 
 }  // namespace
 
+void UILayer::queueComboLetters(engine::FontLibrary& fonts) {
+    fonts.queueLetters(kComboStyle.font, kComboStyle.size, comboLook(kComboStyle, kComboColour, true),
+                       "COMB0123456789");
+    fonts.queueLetters(kComboStyle.font, kComboStyle.size, comboLook(kComboStyle, kComboColour, false),
+                       "0123456789COMB");
+    fonts.queueLetters(kBonusStyle.font, kBonusStyle.size, comboLook(kBonusStyle, kBonusColour, true),
+                       "BONUS");
+    fonts.queueLetters(kBonusStyle.font, kBonusStyle.size, comboLook(kBonusStyle, kBonusColour, false),
+                       "BONUS");
+}
+
 void UILayer::buildComboLabels() {
     const float w = _uiWinSize.width;
     const float xs = w - (w / 2 - 144) / 2, ys = _uiWinSize.height - 184;
 
-    auto title = comboLabel("COMBO", kComboStyle, w);
+    auto title = comboLabel("COMBO", kComboStyle, w, kComboColour, true);
     title->setPosition(xs, ys - 56);
-    auto number = comboLabel("0", kComboStyle, w);
+    auto number = comboLabel("0", kComboStyle, w, kComboColour, true);
     number->setPosition(xs, ys - 106);
-    for (const auto& label : {title, number}) {
-        label->setTextColor(kComboColour);
-        label->enableOutline({0, 0, 0, 255}, kComboStyle.outline);
-        _playLy->addChild(label, 0);
-    }
+    for (const auto& label : {title, number}) _playLy->addChild(label, 0);
     // The letters of the chains to come, on the number and on the ghosts that leave it and
     // the title, drawn now rather than in the frames of the first chains.
     number->preloadLetters("0123456789");
-    auto ghost = comboLabel("", kComboStyle, w);
-    ghost->setTextColor(kComboColour);
-    ghost->preloadLetters("0123456789COMB");
-    auto bonusGhost = comboLabel("", kBonusStyle, w);
-    bonusGhost->setTextColor(kBonusColour);
-    bonusGhost->preloadLetters("BONUS");
+    comboLabel("", kComboStyle, w, kComboColour, false)->preloadLetters("0123456789COMB");
+    comboLabel("", kBonusStyle, w, kBonusColour, false)->preloadLetters("BONUS");
 
-    auto bonus = comboLabel("BONUS", kBonusStyle, w);
+    auto bonus = comboLabel("BONUS", kBonusStyle, w, kBonusColour, true);
     bonus->setPosition(xs - 48, ys - 64);
-    bonus->setTextColor(kBonusColour);
     bonus->setRotation(kBonusTilt);
-    bonus->enableOutline({0, 0, 0, 255}, kBonusStyle.outline);
     _playLy->addChild(bonus, 1);
 
     for (const auto& label : {title, number, bonus}) {
@@ -189,9 +198,9 @@ void UILayer::comboEndAction_CallFunc_1(engine::Node*, int count) {
 
 void UILayer::spawnComboGhost(const engine::Label& source, bool bonus) {
     if (!_playLy) return;
-    auto ghost = comboLabel(source.getString(), bonus ? kBonusStyle : kComboStyle, _uiWinSize.width);
+    auto ghost = comboLabel(source.getString(), bonus ? kBonusStyle : kComboStyle, _uiWinSize.width,
+                            bonus ? kBonusColour : kComboColour, false);
     ghost->setPosition(source.getPosition());
-    ghost->setTextColor(bonus ? kBonusColour : kComboColour);
     ghost->setRotation(source.getRotation());
     _playLy->addChild(ghost, bonus ? 1 : 0);
     UILayer* hud = _uiLy_Self;

@@ -11,6 +11,7 @@
 #include "engine/scene/ProgressBar.h"
 #include "engine/scene/Sprite.h"
 #include "engine/text/BitmapLabel.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
@@ -49,6 +50,20 @@ void UILayer::buildCountdownLabel() {
     _gameStartCount = 0;  // as the label reads until the start sequence sets it
 }
 
+namespace {
+
+constexpr const char* kAmountFont = "8bit_Wonder.ttf";
+constexpr float kAmountSize = 24;
+constexpr engine::TextLook kAmountLook{{255, 255, 255, 255}, 2, {0, 0, 0, 255}, false};
+
+}  // namespace
+
+void UILayer::queueBoosterLetters(engine::FontLibrary& fonts) {
+    const BoosterTitle title = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType());
+    fonts.queueLetters(title.font, title.size, boosterTitleLook(title), title.text);
+    fonts.queueLetters(kAmountFont, kAmountSize, kAmountLook, "0123456789");
+}
+
 void UILayer::chooseBoosterTier() {
     const int best = store().getInt(StoredKeys::kBestScore);
     struct Tier {
@@ -79,21 +94,18 @@ void UILayer::buildBoosterView() {
     _boosterView = panel.get();
 
     const BoosterTitle titleText = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType());
-    auto title =
-        engine::Label::createWithTTF(titleText.text, titleText.font, titleText.size, {size.width, 40},
-                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    auto title = engine::Label::createWithLook(
+        titleText.text, titleText.font, titleText.size, boosterTitleLook(titleText), {size.width, 40},
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setAnchorPoint({0.5f, 0.5f});
     title->setPosition(size.width / 2 + 4, 138);
-    styleBoosterTitle(*title, titleText);
     panel->addChild(title);
 
-    auto amount = engine::Label::createWithTTF(engine::format("%d", _boostCount), "8bit_Wonder.ttf", 24,
-                                               {size.width, 40}, engine::TextHAlignment::Center,
-                                               engine::TextVAlignment::Center);
+    auto amount = engine::Label::createWithLook(engine::format("%d", _boostCount), kAmountFont, kAmountSize,
+                                                kAmountLook, {size.width, 40}, engine::TextHAlignment::Center,
+                                                engine::TextVAlignment::Center);
     amount->setAnchorPoint({0.5f, 0.5f});
     amount->setPosition(size.width / 2 + 4, 110);
-    amount->setTextColor({255, 255, 255, 255});
-    amount->enableOutline({0, 0, 0, 255}, 2);
     panel->addChild(amount);
 
     auto buy = engine::Button::create("GP_Booster_NoAdsCoinButton_0.png", "GP_Booster_NoAdsCoinButton_1.png",

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Menu.h"
@@ -83,8 +84,27 @@ struct TextStyle {
     TextVAlignment v;
 };
 
-Ref<Label> textLabel(const std::string& text, const TextStyle& style, Vec2 anchor, Vec2 position) {
-    auto label = Label::createWithTTF(text, style.font, style.size, style.box, style.h, style.v);
+// The result view's looks: the score line, the NEW marks, the row captions (each row its own
+// colour) and their values.
+const TextStyle kScoreStyle{"DungGeunMo.ttf", 80, {368, 80}, TextHAlignment::Center, TextVAlignment::Center};
+constexpr engine::TextLook kScoreLook{kWhite, 0, kBlack, true};
+const TextStyle kNewStyle{"DungGeunMo.ttf", 32, {120, 44}, TextHAlignment::Left, TextVAlignment::Top};
+const TextStyle kValueStyle{"8bit_Wonder.ttf", 28, {200, 40}, TextHAlignment::Right, TextVAlignment::Center};
+constexpr engine::TextLook kValueLook{kWhite, 2, kBlack, true};
+constexpr std::array<engine::Color4B, 3> kRowColours{
+    {{9, 163, 19, 255}, {212, 62, 33, 255}, {56, 78, 221, 255}}};
+
+TextStyle captionStyle(const ResultCaptions& captions) {
+    return {captions.font, captions.size, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
+}
+
+engine::TextLook captionLook(int row) {
+    return {kRowColours[size_t(row)], 0, kBlack, false};
+}
+
+Ref<Label> textLabel(const std::string& text, const TextStyle& style, const engine::TextLook& look,
+                     Vec2 anchor, Vec2 position) {
+    auto label = Label::createWithLook(text, style.font, style.size, look, style.box, style.h, style.v);
     label->setAnchorPoint(anchor);
     label->setPosition(position);
     return label;
@@ -98,6 +118,19 @@ std::vector<engine::Button*> UILayer::gameOverButtons() {
 }
 
 // ---- build
+
+void UILayer::queueGameOverLetters(engine::FontLibrary& fonts) {
+    const int language = InfoData::getInstance()->getLanguageType();
+    const bool russian = isRussian();
+    // The score line shows the score after its caption.
+    fonts.queueLetters(kScoreStyle.font, kScoreStyle.size, kScoreLook,
+                       std::string(russian ? "СЧЕТ" : "SCORE") + "0123456789");
+    fonts.queueLetters(kNewStyle.font, kNewStyle.size, kNewRecordLook, russian ? "НОВЫЙ" : "NEW");
+    const ResultCaptions captions = ResultCaptions::forLanguage(language);
+    for (int row = 0; row < 3; ++row)
+        fonts.queueLetters(captions.font, captions.size, captionLook(row), captions.texts[size_t(row)]);
+    fonts.queueLetters(kValueStyle.font, kValueStyle.size, kValueLook, "0123456789");
+}
 
 void UILayer::buildGameOverLayer() {
     const float w = _uiWinSize.width, h = _uiWinSize.height;
@@ -144,60 +177,46 @@ void UILayer::buildGameOverLayer() {
     frame->setOpacity(0);
     panel->addChild(frame);
 
-    const TextStyle scoreStyle{
-        "DungGeunMo.ttf", 80, {368, 80}, TextHAlignment::Center, TextVAlignment::Center};
-    auto scoreLine = textLabel(russian ? "СЧЕТ" : "SCORE", scoreStyle, {0.5f, 0.5f}, {cw / 2, 576});
-    scoreLine->setAliased(true);
-    scoreLine->setTextColor(kWhite);
+    auto scoreLine =
+        textLabel(russian ? "СЧЕТ" : "SCORE", kScoreStyle, kScoreLook, {0.5f, 0.5f}, {cw / 2, 576});
     scoreLine->setOpacity(0);
     container->addChild(scoreLine, 0);
     _gameoverNowScoreText = scoreLine.get();
 
     const ResultCaptions captions = ResultCaptions::forLanguage(InfoData::getInstance()->getLanguageType());
-    const TextStyle newStyle{"DungGeunMo.ttf", 32, {120, 44}, TextHAlignment::Left, TextVAlignment::Top};
     for (auto [mark, y] : {std::pair{&_newScore, 460.0f}, std::pair{&_newCombo, 388.0f}}) {
-        auto label = textLabel(russian ? "НОВЫЙ" : "NEW", newStyle, {0, 1}, {captions.newMarkX, y});
-        styleNewRecordMark(*label);
+        auto label =
+            textLabel(russian ? "НОВЫЙ" : "NEW", kNewStyle, kNewRecordLook, {0, 1}, {captions.newMarkX, y});
+        label->setScale(kNewRecordScale);
         label->setRotation(kNewTilt);
         label->setVisible(false);
         container->addChild(label, 1);
         *mark = label.get();
     }
 
-    const TextStyle captionStyle{
-        captions.font, captions.size, {120, 40}, TextHAlignment::Left, TextVAlignment::Center};
-    const TextStyle valueStyle{
-        "8bit_Wonder.ttf", 28, {200, 40}, TextHAlignment::Right, TextVAlignment::Center};
     const float captionLift = captions.lift;
     struct Line {
         Label** caption;
         const char* text;
-        engine::Color4B colour;
+        int row;
         Label** value;
         std::string valueText;
         float y;
     };
     const Line lines[] = {
-        {&_bestInfoText,
-         captions.texts[0],
-         {9, 163, 19, 255},
-         &_gameoverBestScoreText,
-         engine::format("%d", store().getInt(StoredKeys::kBestScore)),
-         436},
-        {&_comboInfoText, captions.texts[1], {212, 62, 33, 255}, &_gameoverComboText, "0", 364},
-        {&_coinInfoText, captions.texts[2], {56, 78, 221, 255}, &_gameoverCoinText, "0", 292},
+        {&_bestInfoText, captions.texts[0], 0, &_gameoverBestScoreText,
+         engine::format("%d", store().getInt(StoredKeys::kBestScore)), 436},
+        {&_comboInfoText, captions.texts[1], 1, &_gameoverComboText, "0", 364},
+        {&_coinInfoText, captions.texts[2], 2, &_gameoverCoinText, "0", 292},
     };
     for (const Line& line : lines) {
-        auto caption = textLabel(line.text, captionStyle, {0, 1}, {44, line.y + captionLift});
-        caption->setTextColor(line.colour);
+        auto caption = textLabel(line.text, captionStyle(captions), captionLook(line.row), {0, 1},
+                                 {44, line.y + captionLift});
         caption->setOpacity(0);
         container->addChild(caption, 0);
         *line.caption = caption.get();
 
-        auto value = textLabel(line.valueText, valueStyle, {1, 1}, {cw - 44, line.y});
-        value->setAliased(true);
-        value->setTextColor(kWhite);
-        value->enableOutline(kBlack, 2);
+        auto value = textLabel(line.valueText, kValueStyle, kValueLook, {1, 1}, {cw - 44, line.y});
         value->setOpacity(0);
         container->addChild(value, 0);
         *line.value = value.get();

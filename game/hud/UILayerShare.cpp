@@ -81,11 +81,12 @@ Ref<engine::ColorLayer> buildCapture(engine::Size container, int language) {
     capture->addChild(score);
 
     const auto addNewMark = [&](float y) {
-        auto mark = engine::Label::createWithTTF(russian ? "НОВЫЙ" : "NEW", "DungGeunMo.ttf", 32, {120, 44},
-                                                 engine::TextHAlignment::Left, engine::TextVAlignment::Top);
+        auto mark = engine::Label::createWithLook(russian ? "НОВЫЙ" : "NEW", "DungGeunMo.ttf", 32,
+                                                  kNewRecordLook, {120, 44}, engine::TextHAlignment::Left,
+                                                  engine::TextVAlignment::Top);
         mark->setAnchorPoint({0, 1});
         mark->setPosition(captions.newMarkX, y);
-        styleNewRecordMark(*mark);
+        mark->setScale(kNewRecordScale);
         mark->setRotation(-12);
         capture->addChild(mark, 1);
     };

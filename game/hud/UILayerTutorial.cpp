@@ -185,19 +185,17 @@ Ref<engine::Sprite> boosterCopy(float w) {
     panel->setPosition(w, 384);
 
     const BoosterTitle titleText = BoosterTitle::forLanguage(InfoData::getInstance()->getLanguageType());
-    auto title =
-        engine::Label::createWithTTF(titleText.text, titleText.font, titleText.size, {size.width, 40},
-                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    auto title = engine::Label::createWithLook(
+        titleText.text, titleText.font, titleText.size, boosterTitleLook(titleText), {size.width, 40},
+        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     title->setPosition(size.width / 2 + 4, 138);
-    styleBoosterTitle(*title, titleText);
     panel->addChild(title);
 
-    auto amount = engine::Label::createWithTTF(
-        engine::format("%d", UILayer::boostCounts[0]), "8bit_Wonder.ttf", 24, {size.width, 40},
-        engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    auto amount =
+        engine::Label::createWithLook(engine::format("%d", UILayer::boostCounts[0]), "8bit_Wonder.ttf", 24,
+                                      {kWhite, 2, {0, 0, 0, 255}, false}, {size.width, 40},
+                                      engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     amount->setPosition(size.width / 2 + 4, 110);
-    amount->setTextColor(kWhite);
-    amount->enableOutline({0, 0, 0, 255}, 2);
     panel->addChild(amount);
 
     auto buy = engine::Button::create("GP_Booster_NoAdsCoinButton_0.png", "GP_Booster_NoAdsCoinButton_1.png");

@@ -26,6 +26,7 @@
 #include "game/gameplay/PlayField.h"
 #include "game/gameplay/SoldierPictures.h"
 #include "game/gameplay/StageStrips.h"
+#include "game/hud/UILayer.h"
 #include "game/intro/LabelTypingEffect.h"
 
 using engine::FiniteTimeAction;
@@ -91,6 +92,8 @@ bool IntroScene::init() {
     setDatas();
     // Only the soldier about to play keeps its pictures.
     releaseOtherSoldiers(stage.textures(), _characterNumber);
+    // The HUD's letters, over the intro's frames rather than in the one that builds the game.
+    UILayer::queueLetters();
     settings();
     firstIntroAction();
     return true;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/render/SdlRenderer.h"
@@ -55,6 +56,20 @@ void setIcon(SDL_Window* window, const std::filesystem::path& assetDir) {
     }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// Sleeps to a little before the deadline (a sleep may overrun by a millisecond or two),
+// then yields until it.
+void waitUntil(uint64_t deadline, double ticksPerSecond) {
+    const auto margin = uint64_t(0.002 * ticksPerSecond);
+    for (uint64_t now = SDL_GetPerformanceCounter(); now < deadline; now = SDL_GetPerformanceCounter()) {
+        const uint64_t left = deadline - now;
+        if (left > margin) {
+            SDL_Delay(uint32_t(double(left - margin) / ticksPerSecond * 1000));
+        } else {
+            std::this_thread::yield();
+        }
+    }
 }
 
 }  // namespace
@@ -116,6 +131,7 @@ int runWindow(Session::Setup setup, const WindowSettings& settings, const Window
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     const uint64_t first = last;
+    uint64_t deadline = last;
     while (!input.closed() && !session.stage().quitRequested()) {
         if (extras.seconds && double(last - first) / ticksPerSecond >= *extras.seconds) break;
         SDL_Event event;
@@ -131,10 +147,14 @@ int runWindow(Session::Setup setup, const WindowSettings& settings, const Window
         session.stage().step(dt);
         if (frameLog) frameLog->endFrame();
 
-        // Without vsync, hold the frame rate the game asked for.
-        const double spent = double(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        const double interval = session.stage().getAnimationInterval();
-        if (spent < interval) SDL_Delay(uint32_t((interval - spent) * 1000));
+        // Without vsync, hold the frame rate the game asked for. Frames are paced to fixed
+        // deadlines, so a late one does not push back all that follow; a run more than a
+        // frame behind (or a present that waited for vsync) starts the count again.
+        const auto interval = uint64_t(session.stage().getAnimationInterval() * ticksPerSecond);
+        deadline += interval;
+        const uint64_t after = SDL_GetPerformanceCounter();
+        if (deadline + interval < after || deadline > after + 2 * interval) deadline = after;
+        waitUntil(deadline, ticksPerSecond);
     }
     // Closing the window is the phone's home button: the game saves what it keeps.
     session.enterBackground();

@@ -195,36 +195,40 @@ TEST(Resample, StraightOntoTheTargetEqualsThroughAPicture) {
     const int w = 7, h = 5;
     std::vector<uint8_t> picture(size_t(w * h) * 4);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t((i * 37 + i / 4 * 11) % 256);
+    // Opaque and clear texels too, which the plain nearest path stores and skips.
+    for (size_t texel = 0; texel < picture.size() / 4; texel += 3)
+        picture[texel * 4 + 3] = texel % 2 ? 0 : 255;
     const int tw = 30, th = 24;
     std::vector<uint8_t> background(size_t(tw * th) * 4);
     for (size_t i = 0; i < background.size(); ++i) background[i] = uint8_t((i * 53) % 251);
     const TexelPlacement placements[] = {
         {{0, 0, 7, 5}, {1.5f, 2.25f}, {21, 0}, {0, 15}},
         {{1, 1, 6, 4}, {25, 3}, {-20, 4}, {-3, 18}},
+        {{0, 0, 7, 5}, {28.5f, 1}, {-14, 0}, {0, 20}},  // mirrored
     };
     for (const TexelPlacement& p : placements)
         for (bool smooth : {false, true})
             for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
-                for (int fade : {255, 90}) {
-                    SCOPED_TRACE(testing::Message()
-                                 << "smooth " << smooth << " blend " << int(blend) << " fade " << fade);
-                    const PixelRect window = coveredPixels(p, {0, 0, tw, th});
-                    const Color4B tint{200, 255, 120, 255};
-                    std::vector<uint8_t> straight = background, through = background;
-                    TexelPlacement local = p;
-                    local.origin = p.origin - Vec2{float(window.x), float(window.y)};
-                    const size_t corner = (size_t(window.y) * tw + size_t(window.x)) * 4;
-                    resampleOnto(picture.data(), w, h, local, {0, 0, window.w, window.h}, tint, smooth,
-                                 straight.data() + corner, tw * 4, uint8_t(fade), blend);
-                    std::vector<uint8_t> kept(size_t(window.w * window.h) * 4);
-                    const bool opaque = resample(picture.data(), w, h, local, {0, 0, window.w, window.h},
-                                                 tint, smooth, kept.data(), window.w * 4)
-                                            .opaque;
-                    composite({kept.data(), window.w * 4}, {through.data() + corner, tw * 4}, window.w,
-                              window.h, uint8_t(fade), blend, opaque);
-                    EXPECT_EQ(straight, through);
-                    EXPECT_NE(straight, background);
-                }
+                for (int fade : {255, 90})
+                    for (const Color4B tint : {Color4B{200, 255, 120, 255}, Color4B{255, 255, 255, 255}}) {
+                        SCOPED_TRACE(testing::Message() << "smooth " << smooth << " blend " << int(blend)
+                                                        << " fade " << fade << " tinted " << (tint.b != 255));
+                        const PixelRect window = coveredPixels(p, {0, 0, tw, th});
+                        std::vector<uint8_t> straight = background, through = background;
+                        TexelPlacement local = p;
+                        local.origin = p.origin - Vec2{float(window.x), float(window.y)};
+                        const size_t corner = (size_t(window.y) * tw + size_t(window.x)) * 4;
+                        resampleOnto(picture.data(), w, h, local, {0, 0, window.w, window.h}, tint, smooth,
+                                     straight.data() + corner, tw * 4, uint8_t(fade), blend);
+                        std::vector<uint8_t> kept(size_t(window.w * window.h) * 4);
+                        const bool opaque = resample(picture.data(), w, h, local, {0, 0, window.w, window.h},
+                                                     tint, smooth, kept.data(), window.w * 4)
+                                                .opaque;
+                        composite({kept.data(), window.w * 4}, {through.data() + corner, tw * 4}, window.w,
+                                  window.h, uint8_t(fade), blend, opaque);
+                        EXPECT_EQ(straight, through);
+                        EXPECT_NE(straight, background);
+                    }
 }
 
 }  // namespace

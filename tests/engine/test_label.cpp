@@ -202,6 +202,54 @@ TEST_F(LabelTest, PreloadedLettersRenderNothingNewWhenShown) {
     EXPECT_EQ(font->renderedGlyphs(), rendered + 10);
 }
 
+TEST_F(LabelTest, ALookGivenAtCreationRendersOnlyThatLookAndDrawsAsTheSettersWould) {
+    const TextLook look{{0, 255, 0, 255}, 2, {255, 0, 0, 255}, true};
+    Font* font = stage->fonts().get("Pixel.ttf", 16);
+    ASSERT_NE(font, nullptr);
+    const size_t before = font->renderedGlyphs();
+    auto made = Label::createWithLook("AB", "Pixel.ttf", 16, look);
+    EXPECT_EQ(font->renderedGlyphs(), before + 2);
+    EXPECT_EQ(made->getLook(), look);
+
+    auto set = label("AB");
+    set->setTextColor(look.color);
+    set->enableOutline(look.outlineColor, look.outlineWidth);
+    set->setAliased(true);
+    EXPECT_EQ(set->getLook(), look);
+    ASSERT_EQ(made->getChildrenCount(), set->getChildrenCount());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(made->getLetter(i)->getTexture(), set->getLetter(i)->getTexture());
+        EXPECT_EQ(made->getLetter(i)->getPosition(), set->getLetter(i)->getPosition());
+    }
+    EXPECT_EQ(made->getContentSize(), set->getContentSize());
+}
+
+TEST_F(LabelTest, QueuedLettersRenderOneCallAtATimeAndLabelsInTheirLookRenderNoneMore) {
+    const TextLook look{{255, 255, 0, 255}, 1, {0, 0, 0, 255}, true};
+    FontLibrary& fonts = stage->fonts();
+    Font* font = fonts.get("Pixel.ttf", 16);
+    ASSERT_NE(font, nullptr);
+    fonts.queueLetters("Pixel.ttf", 16, look, "XYZ");
+    fonts.queueLetters("Missing.ttf", 16, look, "Q");  // dropped at its turn, blocking nothing
+    EXPECT_EQ(fonts.queuedLetters(), 4u);
+    const size_t before = font->renderedGlyphs();
+    // With no time to spare a call still renders one letter.
+    fonts.renderQueued(0);
+    EXPECT_EQ(fonts.queuedLetters(), 3u);
+    EXPECT_EQ(font->renderedGlyphs(), before + 1);
+    fonts.renderQueued(60);
+    EXPECT_EQ(fonts.queuedLetters(), 0u);
+    EXPECT_EQ(font->renderedGlyphs(), before + 3);
+
+    Label::createWithLook("ZYX", "Pixel.ttf", 16, look);
+    EXPECT_EQ(font->renderedGlyphs(), before + 3);
+    // The queue is drained by the stage's frames too.
+    fonts.queueLetters("Pixel.ttf", 16, look, "W");
+    stage->step(1.0f / 60);
+    EXPECT_EQ(fonts.queuedLetters(), 0u);
+    EXPECT_EQ(font->renderedGlyphs(), before + 4);
+}
+
 TEST_F(LabelTest, MissingFontLogsOnceAndLeavesNoLetters) {
     LogCapture log;
     auto a = Label::createWithTTF("hello", "Nowhere.ttf", 20, {50, 30});

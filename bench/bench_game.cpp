@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Stage.h"
 #include "engine/base/Log.h"
 #include "engine/data/Store.h"
@@ -37,38 +38,18 @@
 
 namespace {
 
+using bench::kFrame;
+using bench::kFramesPerSecond;
+using bench::setupFor;
+using bench::statusKb;
+using bench::TempFolder;
+using bench::threadSeconds;
 using SteadyClock = std::chrono::steady_clock;
-constexpr float kFrame = 1.0f / 60;
 constexpr int kWidth = 640, kHeight = 1136;
-constexpr int kFramesPerSecond = 60;
 
 double secondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "valcrest-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 enum class Drawing { UpdateOnly, Software };
 
@@ -95,16 +76,6 @@ void prepareStore(const std::filesystem::path& dataDir, const Player& player) {
     store.setInt(StoredKeys::kBestScore, player.bestScore);
     store.setInt(StoredKeys::kGameCoin, player.coins);
     store.flush();
-}
-
-host::Session::Setup setupFor(const std::filesystem::path& dataDir, host::StartScene start, int character) {
-    host::Session::Setup setup;
-    setup.assetDir = VALCREST_BENCH_ASSETS;
-    setup.dataDir = dataDir;
-    setup.clockStart = 1'800'000'000;
-    setup.start = start;
-    setup.character = character;
-    return setup;
 }
 
 // The desktop program's own headless session, with the software renderer attached for the
@@ -433,18 +404,6 @@ void boosterFrame(benchmark::State& state, Drawing drawing) {
 }
 
 // ---- a long autoplay run
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    const std::string prefix = std::string(field) + ":";
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(prefix, 0) != 0) continue;
-        long kb = -1;
-        std::istringstream(line.substr(prefix.size())) >> kb;
-        return kb;
-    }
-    return -1;
-}
 
 void autoplayRun(benchmark::State& state, int games) {
     dropKeptGame();

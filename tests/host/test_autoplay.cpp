@@ -18,6 +18,7 @@
 #include "host/headless/HeadlessRunner.h"
 #include "host/session/GameControls.h"
 #include "host/session/Session.h"
+#include "tests/host/GameSession.h"
 #include "tests/host/HostTestSupport.h"
 
 using host::PlayMove;
@@ -235,23 +236,11 @@ struct ControlsTest : ::testing::Test {
     std::unique_ptr<host::HeadlessRunner> runner;
 
     void SetUp() override {
-        {
-            // A player who has done the tutorial: the game goes straight to the countdown.
-            engine::Store store(dir / "store.plist");
-            for (const char* key : {StoredKeys::kGameFirst, StoredKeys::kGameSecond, StoredKeys::kTutorial})
-                store.setBool(key, true);
-            store.setBool(StoredKeys::characterOpen(0), true);
+        ASSERT_TRUE(hosttest::writeReturningPlayer(dir.path(), [](engine::Store& store) {
             store.setInt(StoredKeys::kGameCoin, 100);  // enough for a continue
-            ASSERT_TRUE(store.flush());
-        }
-        host::Session::Setup setup;
-        setup.assetDir = VALCREST_TEST_ASSETS;
-        setup.dataDir = dir.path();
-        setup.clockStart = 1'800'000'000;
-        setup.start = host::StartScene::GamePlay;
-        setup.character = 0;
-        session = std::make_unique<host::Session>(setup);
-        ASSERT_TRUE(session->launch());
+        }));
+        session = hosttest::launchGame(dir.path());
+        ASSERT_NE(session, nullptr);
         runner = std::make_unique<host::HeadlessRunner>(*session, std::nullopt);
         ASSERT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kPlaying; }, 10));
     }

@@ -16,6 +16,7 @@
 #include "host/headless/Dump.h"
 #include "host/headless/HeadlessRunner.h"
 #include "host/session/Session.h"
+#include "tests/host/GameSession.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {
@@ -51,24 +52,13 @@ struct HudOverBooster : ::testing::Test {
     std::unique_ptr<host::HeadlessRunner> runner;
 
     void SetUp() override {
-        {
-            // A player with a best of 60 and coins: the countdown offers the 50-shot booster.
-            engine::Store store(dir / "store.plist");
-            for (const char* key : {StoredKeys::kGameFirst, StoredKeys::kGameSecond, StoredKeys::kTutorial})
-                store.setBool(key, true);
-            store.setBool(StoredKeys::characterOpen(0), true);
+        // A player with a best of 60 and coins: the countdown offers the 50-shot booster.
+        ASSERT_TRUE(hosttest::writeReturningPlayer(dir.path(), [](engine::Store& store) {
             store.setInt(StoredKeys::kBestScore, 60);
             store.setInt(StoredKeys::kGameCoin, 100);
-            ASSERT_TRUE(store.flush());
-        }
-        host::Session::Setup setup;
-        setup.assetDir = VALCREST_TEST_ASSETS;
-        setup.dataDir = dir.path();
-        setup.clockStart = 1'800'000'000;
-        setup.start = host::StartScene::GamePlay;
-        setup.character = 0;
-        session = std::make_unique<host::Session>(setup);
-        ASSERT_TRUE(session->launch());
+        }));
+        session = hosttest::launchGame(dir.path());
+        ASSERT_NE(session, nullptr);
         runner = std::make_unique<host::HeadlessRunner>(*session, std::nullopt);
     }
 

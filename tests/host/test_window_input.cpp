@@ -16,6 +16,7 @@
 #include "host/session/Session.h"
 #include "host/window/SdlKeys.h"
 #include "host/window/WindowInput.h"
+#include "tests/host/GameSession.h"
 #include "tests/host/HostTestSupport.h"
 
 namespace {
@@ -41,22 +42,9 @@ struct WindowInputTest : ::testing::Test {
 
     void start(host::WindowInput::Settings settings) {
         ASSERT_TRUE(sdl.window) << SDL_GetError();
-        {
-            // A player who has done the tutorial: the game goes straight to the countdown.
-            engine::Store store(dir / "store.plist");
-            for (const char* key : {StoredKeys::kGameFirst, StoredKeys::kGameSecond, StoredKeys::kTutorial})
-                store.setBool(key, true);
-            store.setBool(StoredKeys::characterOpen(0), true);
-            ASSERT_TRUE(store.flush());
-        }
-        host::Session::Setup setup;
-        setup.assetDir = VALCREST_TEST_ASSETS;
-        setup.dataDir = dir.path();
-        setup.clockStart = 1'800'000'000;
-        setup.start = host::StartScene::GamePlay;
-        setup.character = 0;
-        session = std::make_unique<host::Session>(setup);
-        ASSERT_TRUE(session->launch());
+        ASSERT_TRUE(hosttest::writeReturningPlayer(dir.path()));
+        session = hosttest::launchGame(dir.path());
+        ASSERT_NE(session, nullptr);
         runner = std::make_unique<host::HeadlessRunner>(*session, std::nullopt);
         input = std::make_unique<host::WindowInput>(sdl.window, *session, settings);
         ASSERT_TRUE(runUntil([] { return GamePlayScene::_mGameState == GamePlayScene::kPlaying; }, 10));

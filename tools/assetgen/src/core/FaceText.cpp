@@ -5,12 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#ifndef VALCREST_UNIFONT_DIR
-#define VALCREST_UNIFONT_DIR "/usr/share/fonts/opentype/unifont"
-#endif
-#ifndef VALCREST_DOTGOTHIC_DIR
-#define VALCREST_DOTGOTHIC_DIR "/usr/share/fonts/truetype/dotgothic16"
-#endif
+#include "SystemFonts.h"
 
 namespace assetgen {
 namespace {
@@ -25,8 +20,8 @@ TTF_Font* face(Script script) {
     struct Faces {
         Faces() {
             if (TTF_WasInit() == 0 && TTF_Init() != 0) throw std::runtime_error(TTF_GetError());
-            korean.reset(TTF_OpenFont(VALCREST_UNIFONT_DIR "/unifont.otf", kFacePixels));
-            japanese.reset(TTF_OpenFont(VALCREST_DOTGOTHIC_DIR "/DotGothic16-Regular.ttf", kFacePixels));
+            korean.reset(TTF_OpenFont(kUnifontFile, kFacePixels));
+            japanese.reset(TTF_OpenFont(kDotGothicFile, kFacePixels));
             if (!korean || !japanese) throw std::runtime_error(std::string("face text: ") + TTF_GetError());
             TTF_SetFontHinting(korean.get(), TTF_HINTING_MONO);
             TTF_SetFontHinting(japanese.get(), TTF_HINTING_MONO);
@@ -88,17 +83,7 @@ Canvas renderFaceText(std::string_view utf8, Script script, const TextStyle& sty
                 glyphs.set(x + pad, y + pad,
                            style.fillBottom.a ? mix(style.fill, style.fillBottom, t) : style.fill);
             }
-    Canvas out(w, h);
-    if (shadow) {
-        Canvas s = glyphs;
-        s.map([&](int, int, Color c) { return c.a ? style.shadow : c; });
-        if (pad) s.outline(style.shadow);
-        out.blit(s, 1, 1);
-    }
-    Canvas front = glyphs;
-    if (pad) front.outline(style.outline);
-    out.blit(front, 0, 0);
-    return out;
+    return withShadowAndOutline(glyphs, style);
 }
 
 }  // namespace assetgen

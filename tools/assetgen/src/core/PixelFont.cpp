@@ -238,6 +238,21 @@ void PixelFont::draw(Canvas& dst, int x, int y, std::u32string_view text, Color 
     }
 }
 
+Canvas withShadowAndOutline(const Canvas& glyphs, const TextStyle& style) {
+    const bool outlined = style.outline.a != 0;
+    Canvas out(glyphs.width(), glyphs.height());
+    if (style.shadow.a) {
+        Canvas s = glyphs;
+        s.map([&](int, int, Color c) { return c.a ? style.shadow : c; });
+        if (outlined) s.outline(style.shadow);
+        out.blit(s, 1, 1);
+    }
+    Canvas front = glyphs;
+    if (outlined) front.outline(style.outline);
+    out.blit(front, 0, 0);
+    return out;
+}
+
 Canvas renderText(std::string_view utf8, const TextStyle& style) {
     const PixelFont& font = PixelFont::standard();
     const std::u32string text = utf8Decode(utf8);
@@ -258,17 +273,7 @@ Canvas renderText(std::string_view utf8, const TextStyle& style) {
             return mix(style.fill, style.fillBottom, t);
         });
     }
-    Canvas out(w, h);
-    if (shadow) {
-        Canvas s = glyphs;
-        s.map([&](int, int, Color c) { return c.a ? style.shadow : c; });
-        if (pad) s.outline(style.shadow);
-        out.blit(s, 1, 1);
-    }
-    Canvas front = glyphs;
-    if (pad) front.outline(style.outline);
-    out.blit(front, 0, 0);
-    return out;
+    return withShadowAndOutline(glyphs, style);
 }
 
 }  // namespace assetgen

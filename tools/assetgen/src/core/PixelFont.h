@@ -60,5 +60,8 @@ struct TextStyle {
 };
 
 Canvas renderText(std::string_view utf8, const TextStyle& style);
+// Filled glyphs, drawn with a pixel of room on each side for the outline and one more right and
+// below for the shadow, with the style's shadow and outline laid under them.
+Canvas withShadowAndOutline(const Canvas& glyphs, const TextStyle& style);
 
 }  // namespace assetgen

@@ -9,14 +9,8 @@
 #include "core/Plist.h"
 #include "gameplay/Gameplay.h"
 
+#include "core/SystemFonts.h"
 #include "fonts/TrueType.h"
-
-#ifndef VALCREST_UNIFONT_DIR
-#define VALCREST_UNIFONT_DIR "/usr/share/fonts/opentype/unifont"
-#endif
-#ifndef VALCREST_DOTGOTHIC_DIR
-#define VALCREST_DOTGOTHIC_DIR "/usr/share/fonts/truetype/dotgothic16"
-#endif
 
 namespace assetgen {
 namespace {
@@ -162,10 +156,8 @@ std::vector<PixelGlyph> pixelGlyphs() {
 void makeFonts(AssetSet& out) {
     kestrel(out);
     numberFont(out);
-    const std::string dir = VALCREST_UNIFONT_DIR;
-    out.addCopy("fonts/unifont.otf", dir + "/unifont.otf");
-    out.addCopy("fonts/DotGothic16-Regular.ttf",
-                std::string(VALCREST_DOTGOTHIC_DIR) + "/DotGothic16-Regular.ttf");
+    out.addCopy("fonts/unifont.otf", kUnifontFile);
+    out.addCopy("fonts/DotGothic16-Regular.ttf", kDotGothicFile);
     // Two faces of the same square pixels: Block's capitals fill the point size (7 of 8 pixels),
     // Dot keeps the half-em letters that the texts' boxes were laid out for (12 pixels an em).
     const std::vector<PixelGlyph> glyphs = pixelGlyphs();

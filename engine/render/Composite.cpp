@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/render/PixelBlend.h"
+#include "engine/render/BlendRow.h"
 
 namespace engine {
 
@@ -16,18 +16,14 @@ void composite(ConstPixelSpan source, PixelSpan target, int width, int height, u
             std::memcpy(d, s, size_t(width) * 4);
             continue;
         }
-        for (int c = 0; c < width; ++c, s += 4, d += 4) pixel::blend(d, pixel::load(s), alpha, blend);
+        blendRow(d, s, width, alpha, blend);
     }
 }
 
 void fillComposite(PixelSpan target, int width, int height, Color4B color, BlendMode blend) {
     if (width <= 0 || height <= 0 || color.a == 0) return;
-    const uint32_t colour =
-        uint32_t(color.r) | uint32_t(color.g) << 8 | uint32_t(color.b) << 16 | uint32_t(color.a) << 24;
-    for (int row = 0; row < height; ++row) {
-        uint8_t* d = target.pixels + size_t(row) * size_t(target.pitch);
-        for (int c = 0; c < width; ++c, d += 4) pixel::blend(d, colour, 255, blend);
-    }
+    for (int row = 0; row < height; ++row)
+        blendColourRow(target.pixels + size_t(row) * size_t(target.pitch), color, width, blend);
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/BlendRow.h"
 #include "engine/render/Composite.h"
+#include "engine/render/PixelBlend.h"
 #include "engine/render/Resample.h"
 
 using namespace engine;
@@ -61,6 +63,45 @@ TEST(Composite, BlendsMatchTheirFormulas) {
                         EXPECT_EQ(filled, dst);
                     }
                 }
+}
+
+// Rows go four pixels at a time where the processor allows: every pixel must come out as
+// the one-pixel blend gives it, whatever its neighbours (clear, opaque or mixed groups).
+TEST(Composite, RowsBlendEachPixelAsAlone) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const int count = 203;  // groups of four and a tail
+    std::vector<uint8_t> source(size_t(count) * 4), target(size_t(count) * 4);
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 4; ++k) source[size_t(i) * 4 + size_t(k)] = uint8_t(next() >> 24);
+        for (int k = 0; k < 4; ++k) target[size_t(i) * 4 + size_t(k)] = uint8_t(next() >> 24);
+        // Whole groups of clear and of opaque pixels, and extreme alphas inside mixed groups.
+        const int group = i / 4;
+        if (group % 5 == 1) source[size_t(i) * 4 + 3] = 0;
+        if (group % 5 == 2) source[size_t(i) * 4 + 3] = 255;
+        if (group % 5 == 3) source[size_t(i) * 4 + 3] = uint8_t(i % 2 ? 255 : 1);
+    }
+    for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
+        for (int fade : {255, 254, 128, 1}) {
+            std::vector<uint8_t> want = target, got = target;
+            for (int i = 0; i < count; ++i)
+                pixel::blend(&want[size_t(i) * 4], pixel::load(&source[size_t(i) * 4]), uint8_t(fade), blend);
+            blendRow(got.data(), source.data(), count, uint8_t(fade), blend);
+            SCOPED_TRACE(testing::Message() << "blend " << int(blend) << " fade " << fade);
+            for (int i = 0; i < count; ++i)
+                for (int k = 0; k < 4; ++k)
+                    ASSERT_EQ(int(got[size_t(i) * 4 + size_t(k)]), int(want[size_t(i) * 4 + size_t(k)]))
+                        << "pixel " << i << " channel " << k;
+
+            const Color4B colour{uint8_t(next() >> 24), uint8_t(next() >> 24), uint8_t(next() >> 24),
+                                 uint8_t(fade)};
+            std::vector<uint8_t> wantFill = target, gotFill = target;
+            const uint8_t colourBytes[4] = {colour.r, colour.g, colour.b, colour.a};
+            const uint32_t word = pixel::load(colourBytes);
+            for (int i = 0; i < count; ++i) pixel::blend(&wantFill[size_t(i) * 4], word, 255, blend);
+            blendColourRow(gotFill.data(), colour, count, blend);
+            EXPECT_EQ(gotFill, wantFill);
+        }
 }
 
 TEST(Composite, TouchesOnlyItsRectangle) {

@@ -46,6 +46,7 @@ host::Session::Setup setupFor(const std::filesystem::path& dataDir, host::StartS
     setup.clockStart = 1'800'000'000;
     setup.start = start;
     setup.character = character;
+    setup.readPicturesInBackground = true;  // as the window program reads them
     return setup;
 }
 

@@ -96,4 +96,37 @@ bool writePngFile(const std::filesystem::path& file, const uint8_t* rgba, int wi
     return writeFileAtomically(file, png.bytes);
 }
 
+DecodedPicture readPngFile(const std::filesystem::path& file) {
+    // Set up once for every thread that reads pictures.
+    static const int formats = IMG_Init(IMG_INIT_PNG);
+    (void)formats;
+    DecodedPicture out;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+        out.error = IMG_GetError();
+        return out;
+    }
+    // Decoded RGBA pictures are already in our byte order; others are converted.
+    SDL_Surface* rgba = loaded->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? loaded
+                            : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        out.error = SDL_GetError();
+        SDL_FreeSurface(loaded);
+        return out;
+    }
+    const size_t row = size_t(rgba->w) * 4;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(row * size_t(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.rgba.data() + row * size_t(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    SDL_UnlockSurface(rgba);
+    if (rgba != loaded) SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
+    return out;
+}
+
 }  // namespace engine

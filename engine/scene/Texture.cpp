@@ -1,10 +1,5 @@
 #include "engine/scene/Texture.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#include <cstring>
-
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -21,27 +16,16 @@ Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string n
 }
 
 Ref<Texture> Texture::fromPngFile(const std::string& path, std::string name) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        logError(format("Cannot load picture %s: %s", path.c_str(), IMG_GetError()));
+    DecodedPicture picture = readPngFile(path);
+    if (!picture.ok()) {
+        logError(format("Cannot load picture %s: %s", path.c_str(), picture.error.c_str()));
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        logError(format("Cannot convert picture %s: %s", path.c_str(), SDL_GetError()));
-        return nullptr;
-    }
-    const size_t row = size_t(rgba->w) * 4;
-    std::vector<uint8_t> pixels(row * size_t(rgba->h));
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixels.data() + row * size_t(y),
-                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
-    SDL_UnlockSurface(rgba);
-    auto texture = make<Texture>(rgba->w, rgba->h, std::move(pixels), name.empty() ? path : std::move(name));
-    SDL_FreeSurface(rgba);
-    return texture;
+    return fromDecoded(std::move(picture), name.empty() ? path : std::move(name));
+}
+
+Ref<Texture> Texture::fromDecoded(DecodedPicture picture, std::string name) {
+    return make<Texture>(picture.width, picture.height, std::move(picture.rgba), std::move(name));
 }
 
 }  // namespace engine

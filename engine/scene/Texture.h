@@ -7,6 +7,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 
@@ -18,6 +19,8 @@ public:
     Texture& operator=(const Texture&) = delete;
     // Null on failure (logged). The texture is named `name`, or the path when that is empty.
     static Ref<Texture> fromPngFile(const std::string& path, std::string name = {});
+    // The pixels of a picture read elsewhere (see readPngFile), which must have succeeded.
+    static Ref<Texture> fromDecoded(DecodedPicture picture, std::string name);
 
     int width() const { return _w; }
     int height() const { return _h; }

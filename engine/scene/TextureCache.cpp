@@ -1,16 +1,69 @@
 #include "engine/scene/TextureCache.h"
 
 #include <chrono>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/data/Assets.h"
+#include "engine/scene/PictureLoader.h"
 
 namespace engine {
+
+TextureCache::TextureCache(const Assets& assets) : _assets(assets) {}
+TextureCache::~TextureCache() = default;
+
+void TextureCache::clear() {
+    _cache.clear();
+    _queue.clear();
+    _queued.clear();
+    if (_loader) _loader->cancelAll();
+    _reading.clear();
+}
+
+bool TextureCache::readInBackground() {
+    if (_loader) return true;
+    if (!PictureLoader::available()) return false;
+    _loader = std::make_unique<PictureLoader>();
+    // What was queued before goes to the loader too, in its order.
+    std::deque<std::string> waiting = std::exchange(_queue, {});
+    _queued.clear();
+    for (const std::string& name : waiting) queue(name);
+    return true;
+}
+
+void TextureCache::takeIn(std::string name, DecodedPicture picture, const std::string& path) {
+    if (!_reading.erase(name) || _cache.count(name)) return;  // removed or loaded meanwhile
+    if (!picture.ok()) {
+        logError(format("Cannot load picture %s: %s", path.c_str(), picture.error.c_str()));
+        _missing[name] = true;
+        return;
+    }
+    _cache[name] = Texture::fromDecoded(std::move(picture), name);
+}
+
+void TextureCache::finishQueued() {
+    while (!_reading.empty()) {
+        const std::string name = *_reading.begin();
+        if (auto picture = _loader->waitFor(name))
+            takeIn(name, std::move(picture->decoded), picture->path.string());
+        else
+            _reading.erase(name);
+    }
+    loadQueued(1e9);
+}
 
 Ref<Texture> TextureCache::get(const std::string& name) {
     if (auto it = _cache.find(name); it != _cache.end()) return it->second;
     // Pictures that failed once are asked for again every frame by some callers; stay quiet.
     if (_missing.count(name)) return nullptr;
+    if (_reading.count(name)) {
+        if (auto picture = _loader->waitFor(name)) {
+            takeIn(name, std::move(picture->decoded), picture->path.string());
+            if (auto it = _cache.find(name); it != _cache.end()) return it->second;
+            if (_missing.count(name)) return nullptr;
+        }
+        _reading.erase(name);
+    }
 
     Ref<Texture> texture;
     if (auto path = _assets.find(name)) {
@@ -35,14 +88,27 @@ void TextureCache::add(const std::string& name, Ref<Texture> texture) {
 void TextureCache::remove(const std::string& name) {
     _cache.erase(name);
     _missing.erase(name);
+    _reading.erase(name);
 }
 
 void TextureCache::queue(const std::string& name) {
-    if (_cache.count(name) || _missing.count(name) || !_queued.insert(name).second) return;
+    if (_cache.count(name) || _missing.count(name) || _reading.count(name)) return;
+    if (_loader) {
+        // Found now, on the game's thread; a missing one is for get() to report.
+        if (auto path = _assets.find(name)) {
+            _reading.insert(name);
+            _loader->post(name, *path);
+        }
+        return;
+    }
+    if (!_queued.insert(name).second) return;
     _queue.push_back(name);
 }
 
 void TextureCache::loadQueued(double budgetSeconds) {
+    if (_loader)
+        for (PictureLoader::Picture& picture : _loader->takeFinished())
+            takeIn(std::move(picture.name), std::move(picture.decoded), picture.path.string());
     if (_queue.empty()) return;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();

@@ -105,6 +105,7 @@ int runWindow(Session::Setup setup, const WindowSettings& settings, const Window
     setIcon(window.get(), setup.assetDir);
 
     setup.screen = *size;
+    setup.readPicturesInBackground = true;
     Session session(setup);
     auto renderer = engine::SdlRenderer::createForWindow(window.get(), session.stage().getVisibleSize());
     if (!renderer) {

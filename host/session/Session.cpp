@@ -7,6 +7,7 @@
 #include "engine/audio/MixerAudio.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ProgressBar.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "examples/demo/DemoScene.h"
 #include "game/gameplay/GamePlayScene.h"
@@ -58,6 +59,7 @@ Session::Session(const Setup& setup) : _setup(setup) {
     config.clockStart = setup.clockStart;
     config.language = setup.language;
     _stage = std::make_unique<engine::Stage>(std::move(config));
+    if (setup.readPicturesInBackground) _stage->textures().readInBackground();
 
     engine::Stage& stage = *_stage;
     auto recording = std::make_unique<engine::RecordingAudio>([&stage] { return stage.time(); });

@@ -31,6 +31,9 @@ public:
         StartScene start = StartScene::Logo;
         int character = -1;
         bool openBrowser = false;  // false: web addresses are logged, not opened
+        // Pictures queued for later scenes are read on a thread of their own (what a player's
+        // program does); off, they load a budget's worth a frame, the same way every run.
+        bool readPicturesInBackground = false;
         // Makes the phone's services; empty: the desktop's own.
         std::function<std::shared_ptr<DesktopPlatformHost>(const std::filesystem::path& dataDir,
                                                            DesktopPlatformHost::Services services)>

@@ -426,3 +426,49 @@ TEST_F(SpriteTest, QueuedPicturesLoadOverFramesAndStayTheSame) {
     EXPECT_EQ(cache.get(names[30]), early->getTexture());
     EXPECT_FALSE(cache.has("nowhere.png"));
 }
+
+// Read on a thread of their own, queued pictures reach the cache with the same pixels; one
+// asked for while queued or being read is waited for, a missing one is reported by get(),
+// and pictures dropped by clear() while being read never come back.
+TEST_F(SpriteTest, PicturesReadInBackgroundArriveWholeAndInOrderOfNeed) {
+    TextureCache& cache = stage->textures();
+    std::vector<std::string> names;
+    for (int i = 0; i < 30; ++i) {
+        names.push_back("read" + std::to_string(i) + ".png");
+        writePng(assets / names.back(), 96, 64, [i](int x, int) { return x < i ? kRed : kBlue; });
+    }
+    cache.queue(names[0]);  // queued before: handed over too
+    ASSERT_TRUE(cache.readInBackground());
+    for (const std::string& name : names) cache.queue(name);
+    cache.queue("nowhere.png");
+    EXPECT_EQ(cache.queued(), names.size());
+
+    const auto early = Sprite::create(names[29]);
+    ASSERT_TRUE(early->getTexture());
+    EXPECT_EQ(early->getTexture()->size(), Size(96, 64));
+    {
+        LogCapture log;
+        EXPECT_FALSE(cache.get("nowhere.png"));
+        EXPECT_EQ(log.count("nowhere.png"), 1u);
+    }
+    cache.finishQueued();
+    EXPECT_EQ(cache.queued(), 0u);
+    for (int i = 0; i < 30; ++i) {
+        const auto texture = cache.get(names[size_t(i)]);
+        ASSERT_TRUE(texture) << names[size_t(i)];
+        const auto& px = texture->pixels();
+        // Texel (x, 0) is red left of column i, blue from it on.
+        for (int x : {0, i - 1, i, 95}) {
+            if (x < 0) continue;
+            EXPECT_EQ(px[size_t(x) * 4 + 2], x < i ? 0 : 255) << names[size_t(i)] << " x " << x;
+        }
+    }
+    EXPECT_EQ(cache.get(names[29]), early->getTexture());
+
+    for (const std::string& name : names) cache.remove(name);
+    for (const std::string& name : names) cache.queue(name);
+    cache.clear();
+    for (int frame = 0; frame < 5; ++frame) stage->step(1.0f / 60);
+    EXPECT_EQ(cache.queued(), 0u);
+    EXPECT_EQ(cache.size(), 0u);
+}

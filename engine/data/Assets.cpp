@@ -17,14 +17,15 @@ bool isFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> Assets::find(const std::string& name) const {
+std::optional<std::filesystem::path> Assets::findIn(const std::vector<std::filesystem::path>& roots,
+                                                    const std::string& name) {
     if (name.empty()) return std::nullopt;
     const std::filesystem::path asked(name);
     if (asked.is_absolute()) {
         if (isFile(asked)) return asked;
         return std::nullopt;
     }
-    for (const auto& root : _roots) {
+    for (const auto& root : roots) {
         auto candidate = root / asked;
         if (isFile(candidate)) return candidate;
     }

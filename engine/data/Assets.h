@@ -27,7 +27,10 @@ public:
     const std::vector<std::filesystem::path>& roots() const { return _roots; }
 
     // Full path of an existing file, or nullopt (no log: callers log with context).
-    std::optional<std::filesystem::path> find(const std::string& name) const;
+    std::optional<std::filesystem::path> find(const std::string& name) const { return findIn(_roots, name); }
+    // The same search in given roots; touches nothing else, so any thread may call it.
+    static std::optional<std::filesystem::path> findIn(const std::vector<std::filesystem::path>& roots,
+                                                       const std::string& name);
 
     // The names of the files at the top of the roots that begin with `prefix`, sorted, each
     // once (the folders are listed on first use).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/data/Assets.h"
+
 namespace engine {
 
 bool PictureLoader::available() {
@@ -27,10 +29,17 @@ PictureLoader::~PictureLoader() {
     if (_thread.joinable()) _thread.join();
 }
 
-void PictureLoader::post(std::string name, std::filesystem::path path) {
+void PictureLoader::read(Picture& picture) {
+    if (auto path = Assets::findIn(*picture.roots, picture.name)) {
+        picture.path = *path;
+        picture.decoded = readPngFile(*path);
+    }
+}
+
+void PictureLoader::post(std::string name, Roots roots) {
     {
         std::lock_guard lock(_mutex);
-        _pending.push_back({std::move(name), std::move(path), {}});
+        _pending.push_back({std::move(name), std::move(roots), {}, {}});
     }
     _wake.notify_one();
 }
@@ -53,7 +62,7 @@ std::optional<PictureLoader::Picture> PictureLoader::waitFor(const std::string& 
             Picture picture = std::move(*it);
             _pending.erase(it);
             lock.unlock();
-            picture.decoded = readPngFile(picture.path);
+            read(picture);
             return picture;
         }
         if (_reading != name) return std::nullopt;
@@ -78,7 +87,7 @@ void PictureLoader::run() {
         _reading = picture.name;
         const unsigned generation = _generation;
         lock.unlock();
-        picture.decoded = readPngFile(picture.path);
+        read(picture);
         lock.lock();
         _reading.reset();
         if (generation == _generation) _finished.push_back(std::move(picture));

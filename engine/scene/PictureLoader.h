@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,8 +18,12 @@ namespace engine {
 // game's frames do not pay for decoding pictures a later scene will show.
 class PictureLoader {
 public:
+    // A picture to find in `roots` (as Assets::findIn) and read; `path` stays empty when no
+    // root holds it.
+    using Roots = std::shared_ptr<const std::vector<std::filesystem::path>>;
     struct Picture {
         std::string name;
+        Roots roots;
         std::filesystem::path path;
         DecodedPicture decoded;
     };
@@ -31,7 +36,7 @@ public:
     // Whether this build can read on another thread (the browser build without threads cannot).
     static bool available();
 
-    void post(std::string name, std::filesystem::path path);
+    void post(std::string name, Roots roots);
     // The pictures read so far, not yet taken.
     std::vector<Picture> takeFinished();
     // The picture posted as `name`: taken from the queue and read on the calling thread if
@@ -42,6 +47,7 @@ public:
 
 private:
     void run();
+    static void read(Picture& picture);
 
     std::mutex _mutex;
     std::condition_variable _wake, _done;

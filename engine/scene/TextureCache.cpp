@@ -31,21 +31,28 @@ bool TextureCache::readInBackground() {
     return true;
 }
 
-void TextureCache::takeIn(std::string name, DecodedPicture picture, const std::string& path) {
+void TextureCache::takeIn(PictureLoader::Picture picture) {
+    const std::string& name = picture.name;
     if (!_reading.erase(name) || _cache.count(name)) return;  // removed or loaded meanwhile
-    if (!picture.ok()) {
-        logError(format("Cannot load picture %s: %s", path.c_str(), picture.error.c_str()));
+    if (picture.path.empty()) {
+        logWarning(format("Picture not found: %s", name.c_str()));
+        _assets.reportMissing(name);
         _missing[name] = true;
         return;
     }
-    _cache[name] = Texture::fromDecoded(std::move(picture), name);
+    if (!picture.decoded.ok()) {
+        logError(format("Cannot load picture %s: %s", picture.path.c_str(), picture.decoded.error.c_str()));
+        _missing[name] = true;
+        return;
+    }
+    _cache[name] = Texture::fromDecoded(std::move(picture.decoded), name);
 }
 
 void TextureCache::finishQueued() {
     while (!_reading.empty()) {
         const std::string name = *_reading.begin();
         if (auto picture = _loader->waitFor(name))
-            takeIn(name, std::move(picture->decoded), picture->path.string());
+            takeIn(std::move(*picture));
         else
             _reading.erase(name);
     }
@@ -58,7 +65,7 @@ Ref<Texture> TextureCache::get(const std::string& name) {
     if (_missing.count(name)) return nullptr;
     if (_reading.count(name)) {
         if (auto picture = _loader->waitFor(name)) {
-            takeIn(name, std::move(picture->decoded), picture->path.string());
+            takeIn(std::move(*picture));
             if (auto it = _cache.find(name); it != _cache.end()) return it->second;
             if (_missing.count(name)) return nullptr;
         }
@@ -94,11 +101,11 @@ void TextureCache::remove(const std::string& name) {
 void TextureCache::queue(const std::string& name) {
     if (_cache.count(name) || _missing.count(name) || _reading.count(name)) return;
     if (_loader) {
-        // Found now, on the game's thread; a missing one is for get() to report.
-        if (auto path = _assets.find(name)) {
-            _reading.insert(name);
-            _loader->post(name, *path);
-        }
+        // Looked for on the loader's thread too: finding costs a file-system call each.
+        if (!_roots || *_roots != _assets.roots())
+            _roots = std::make_shared<const std::vector<std::filesystem::path>>(_assets.roots());
+        _reading.insert(name);
+        _loader->post(name, _roots);
         return;
     }
     if (!_queued.insert(name).second) return;
@@ -107,8 +114,7 @@ void TextureCache::queue(const std::string& name) {
 
 void TextureCache::loadQueued(double budgetSeconds) {
     if (_loader)
-        for (PictureLoader::Picture& picture : _loader->takeFinished())
-            takeIn(std::move(picture.name), std::move(picture.decoded), picture.path.string());
+        for (PictureLoader::Picture& picture : _loader->takeFinished()) takeIn(std::move(picture));
     if (_queue.empty()) return;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -117,7 +123,12 @@ void TextureCache::loadQueued(double budgetSeconds) {
         _queue.pop_front();
         _queued.erase(name);
         if (_cache.count(name) || _missing.count(name)) continue;
+        const auto a = Clock::now();
         get(name);
+        if (std::getenv("VC_STEPLOG")) {
+            double ms = std::chrono::duration<double>(Clock::now() - a).count() * 1e3;
+            if (ms > 1) std::fprintf(stderr, "  LOAD %s %.2f\n", name.c_str(), ms);
+        }
         if (std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
     }
 }

@@ -7,13 +7,12 @@
 #include <set>
 #include <string>
 
-#include "engine/render/PngFile.h"
+#include "engine/scene/PictureLoader.h"
 #include "engine/scene/Texture.h"
 
 namespace engine {
 
 class Assets;
-class PictureLoader;
 
 // Loads each picture once by asset name. A missing file logs once and yields null.
 class TextureCache {
@@ -57,7 +56,8 @@ private:
     std::set<std::string> _queued;  // what the queue holds, each name once
     std::unique_ptr<PictureLoader> _loader;
     std::set<std::string> _reading;  // names handed to the loader and not yet taken in
-    void takeIn(std::string name, DecodedPicture picture, const std::string& path);
+    std::shared_ptr<const std::vector<std::filesystem::path>> _roots;  // the assets' roots, for the loader
+    void takeIn(PictureLoader::Picture picture);
 };
 
 }  // namespace engine

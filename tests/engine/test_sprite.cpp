@@ -441,7 +441,7 @@ TEST_F(SpriteTest, PicturesReadInBackgroundArriveWholeAndInOrderOfNeed) {
     ASSERT_TRUE(cache.readInBackground());
     for (const std::string& name : names) cache.queue(name);
     cache.queue("nowhere.png");
-    EXPECT_EQ(cache.queued(), names.size());
+    EXPECT_EQ(cache.queued(), names.size() + 1);
 
     const auto early = Sprite::create(names[29]);
     ASSERT_TRUE(early->getTexture());

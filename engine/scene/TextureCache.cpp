@@ -123,12 +123,7 @@ void TextureCache::loadQueued(double budgetSeconds) {
         _queue.pop_front();
         _queued.erase(name);
         if (_cache.count(name) || _missing.count(name)) continue;
-        const auto a = Clock::now();
         get(name);
-        if (std::getenv("VC_STEPLOG")) {
-            double ms = std::chrono::duration<double>(Clock::now() - a).count() * 1e3;
-            if (ms > 1) std::fprintf(stderr, "  LOAD %s %.2f\n", name.c_str(), ms);
-        }
         if (std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds) break;
     }
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #if defined(__GLIBC__)
 #include <malloc.h>
+
+#include <future>
 #endif
 #include <string>
 #include <vector>
@@ -52,8 +54,10 @@ size_t releaseOtherSoldiers(engine::TextureCache& textures, int kept) {
     if (released > 0) {
         engine::logInfo(engine::format("Released %zu pictures of other soldiers", released));
 #if defined(__GLIBC__)
-        // The allocator would keep the freed pages; hand them back.
-        malloc_trim(0);
+        // The allocator would keep the freed pages; hand them back, off the game's thread (a
+        // trim walks the whole heap: a couple of milliseconds). A new trim waits for the last.
+        static std::future<void> trimming;
+        trimming = std::async(std::launch::async, [] { malloc_trim(0); });
 #endif
     }
     return released;

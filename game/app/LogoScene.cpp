@@ -27,10 +27,15 @@ LogoScene::LogoScene() : ColorLayer(engine::Color4B{39, 53, 56, 255}) {}
 bool LogoScene::init() {
     _winSize = engine::Stage::current().getWinSize();
     setContentSize(_winSize);
+    // The first pictures this scene and the data need, read by the loader (where there is
+    // one) while the saved game and the game's data are read here.
+    engine::TextureCache& textures = engine::Stage::current().textures();
+    for (const char* picture : {"Logo_Title.png", "BreakBlock_Images.png", "NumberFont.png"})
+        textures.queue(picture);
     setData();
 
     // The pictures of every screen are read over the logo's frames.
-    queueSharedPictures(engine::Stage::current().assets(), engine::Stage::current().textures());
+    queueSharedPictures(engine::Stage::current().assets(), textures);
 
     // Loads the number font before the first game needs it.
     auto warmUp = engine::BitmapLabel::create("", "NumberFont.fnt");

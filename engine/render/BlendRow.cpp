@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 void blendScalar(uint8_t* target, const uint8_t* source, int count, uint8_t fade, BlendMode mode) {
-    for (int i = 0; i < count; ++i, source += 4, target += 4) pixel::blend(target, pixel::load(source), fade, mode);
+    for (int i = 0; i < count; ++i, source += 4, target += 4)
+        pixel::blend(target, pixel::load(source), fade, mode);
 }
 
 #if defined(__SSE2__)
@@ -108,7 +109,8 @@ void blendColourRow(uint8_t* target, Color4B colour, int count, BlendMode mode) 
     // Sixteen pixels of the colour at a time through the row blender.
     uint8_t run[64];
     for (int i = 0; i < 16; ++i) pixel::store(run + i * 4, word);
-    for (int done = 0; done < count; done += 16) blendRow(target + size_t(done) * 4, run, std::min(16, count - done), 255, mode);
+    for (int done = 0; done < count; done += 16)
+        blendRow(target + size_t(done) * 4, run, std::min(16, count - done), 255, mode);
 }
 
 }  // namespace engine

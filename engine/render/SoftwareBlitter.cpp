@@ -21,6 +21,9 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Smaller pictures are blended pixel by pixel: their runs would cost about what they save.
+constexpr int kSmallestWithRuns = 1024;
+
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
@@ -65,17 +68,45 @@ size_t SoftwareBlitter::KeyHash::operator()(const Key& k) const {
 SoftwareBlitter::SoftwareBlitter() = default;
 SoftwareBlitter::~SoftwareBlitter() = default;
 
-SDL_Surface* SoftwareBlitter::plainSurface(const Texture& texture) {
+SoftwareBlitter::Plain& SoftwareBlitter::plainFor(const Texture& texture) {
     Plain& plain = _plain[&texture];
-    if (!plain.surface || !sameOwner(plain.owner, texture.lifetime()) || plain.version != texture.version()) {
+    if (!sameOwner(plain.owner, texture.lifetime()) || plain.version != texture.version()) {
         plain.owner = texture.lifetime();
         plain.version = texture.version();
+        plain.surface.reset();
+        plain.parts.clear();
+    }
+    return plain;
+}
+
+SDL_Surface* SoftwareBlitter::plainSurface(const Texture& texture, Plain& plain) {
+    if (!plain.surface) {
         // SDL only reads a blit's source.
         plain.surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()),
                                                                texture.width(), texture.height(), 32,
                                                                texture.width() * 4, kPixelFormat));
     }
     return plain.surface.get();
+}
+
+const PixelRuns* SoftwareBlitter::plainRuns(const Texture& texture, Plain& plain, const TexelRect& part) {
+    if (part.width() * part.height() < kSmallestWithRuns) return nullptr;
+    auto it = std::find_if(plain.parts.begin(), plain.parts.end(),
+                           [&part](const Plain::Part& p) { return p.rect == part; });
+    if (it == plain.parts.end()) {
+        // Drawn once so far: the runs would cost more than they save.
+        plain.parts.push_back({part, _frame, std::nullopt});
+        return nullptr;
+    }
+    if (!it->runs && it->lastFrame != _frame) {
+        const size_t pitch = size_t(texture.width()) * 4;
+        it->runs.emplace(
+            ConstPixelSpan{texture.pixels().data() + size_t(part.y0) * pitch + size_t(part.x0) * 4,
+                           int(pitch)},
+            part.width(), part.height());
+    }
+    it->lastFrame = _frame;
+    return it->runs ? &*it->runs : nullptr;
 }
 
 bool SoftwareBlitter::ownsBlending(const SDL_Surface* target) {
@@ -93,12 +124,17 @@ void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surf
         clearNow(target);
     if (ownsBlending(target)) {
         if (SDL_LockSurface(target) != 0) return;
-        const ConstPixelSpan in{source.pixels + size_t(from.y) * size_t(source.pitch) + size_t(from.x) * 4,
-                                source.pitch};
         const PixelSpan out{
             static_cast<uint8_t*>(target->pixels) + size_t(to.y) * size_t(target->pitch) + size_t(to.x) * 4,
             target->pitch};
-        composite(in, out, to.w, to.h, alpha, blend, source.opaque);
+        if (source.runs && !source.opaque) {
+            compositeRuns({source.pixels, source.pitch}, *source.runs, from.x, from.y, to.w, to.h, out, alpha,
+                          blend);
+        } else {
+            const ConstPixelSpan in{
+                source.pixels + size_t(from.y) * size_t(source.pitch) + size_t(from.x) * 4, source.pitch};
+            composite(in, out, to.w, to.h, alpha, blend, source.opaque);
+        }
         SDL_UnlockSurface(target);
         return;
     }
@@ -131,10 +167,20 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
         std::fabs(p.alongY.y - float(p.source.height())) < 1e-3f) {
         const int x = int(std::ceil(p.origin.x - 0.5f)), y = int(std::ceil(p.origin.y - 0.5f));
         const PixelRect to = intersect({x, y, p.source.width(), p.source.height()}, clip);
-        const PixelRect from{p.source.x0 + to.x - x, p.source.y0 + to.y - y, to.w, to.h};
-        blit({texture.pixels().data(), texture.width() * 4, false,
-              ownsBlending(target) ? nullptr : plainSurface(texture)},
-             from, target, to, alpha, blend);
+        if (to.empty()) return;
+        Plain& plain = plainFor(texture);
+        if (ownsBlending(target)) {
+            // From the part's own corner, where its runs begin.
+            const size_t pitch = size_t(texture.width()) * 4;
+            const uint8_t* corner =
+                texture.pixels().data() + size_t(p.source.y0) * pitch + size_t(p.source.x0) * 4;
+            blit({corner, int(pitch), false, nullptr, plainRuns(texture, plain, p.source)},
+                 {to.x - x, to.y - y, to.w, to.h}, target, to, alpha, blend);
+        } else {
+            const PixelRect from{p.source.x0 + to.x - x, p.source.y0 + to.y - y, to.w, to.h};
+            blit({texture.pixels().data(), texture.width() * 4, false, plainSurface(texture, plain)}, from,
+                 target, to, alpha, blend);
+        }
         return;
     }
 
@@ -174,9 +220,13 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
                                   {0, 0, window.w, window.h}, baked, !texture.isAliased(),
                                   picture.pixels.data(), picture.pitch())
                              .opaque;
+        picture.runs.reset();
+        if (!picture.opaque && ownsBlending(target) && window.w * window.h >= kSmallestWithRuns)
+            picture.runs.emplace(ConstPixelSpan{picture.pixels.data(), picture.pitch()}, window.w, window.h);
     }
     Picture& picture = *kept.picture;
-    blit({picture.pixels.data(), picture.pitch(), picture.opaque, picture.surface.get()},
+    blit({picture.pixels.data(), picture.pitch(), picture.opaque, picture.surface.get(),
+          picture.runs ? &*picture.runs : nullptr},
          {0, 0, window.w, window.h}, target, window, alpha, blend);
 }
 
@@ -225,6 +275,8 @@ void SoftwareBlitter::endFrame() {
         it = _kept.erase(it);
     }
     std::erase_if(_plain, [](const auto& entry) { return entry.second.owner.expired(); });
+    for (auto& [texture, plain] : _plain)
+        std::erase_if(plain.parts, [this](const Plain::Part& part) { return part.lastFrame != _frame; });
     ++_frame;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/render/PixelRuns.h"
 #include "engine/render/Resample.h"
 #include "engine/scene/Texture.h"
 
@@ -59,6 +60,7 @@ private:
         SurfacePtr surface;
         int capacityW = 0, capacityH = 0;
         bool opaque = false;
+        std::optional<PixelRuns> runs;  // for a picture not opaque and not small
         bool fit(int w, int h);
         int pitch() const { return capacityW * 4; }
         bool holds(int w, int h) const { return surface && w <= capacityW && h <= capacityH; }
@@ -80,11 +82,18 @@ private:
         std::unique_ptr<Picture> picture;
         unsigned long lastFrame = 0;
     };
-    // A surface over a texture's own pixels, for its unscaled copies.
+    // A texture's unscaled copies: a surface over its own pixels (for targets of another
+    // format), and the runs of the parts of it drawn a second frame running.
     struct Plain {
+        struct Part {
+            TexelRect rect;
+            unsigned long lastFrame = 0;
+            std::optional<PixelRuns> runs;
+        };
         std::weak_ptr<const void> owner;
         unsigned version = 0;
         SurfacePtr surface;
+        std::vector<Part> parts;
     };
 
     // Pixels to blend from, and an SDL surface over them for targets of another format
@@ -94,9 +103,12 @@ private:
         int pitch;
         bool opaque;
         SDL_Surface* surface;
+        const PixelRuns* runs = nullptr;  // of the pixels from `pixels` on
     };
     static bool ownsBlending(const SDL_Surface* target);
-    SDL_Surface* plainSurface(const Texture& texture);
+    Plain& plainFor(const Texture& texture);
+    SDL_Surface* plainSurface(const Texture& texture, Plain& plain);
+    const PixelRuns* plainRuns(const Texture& texture, Plain& plain, const TexelRect& part);
     std::unique_ptr<Picture> newPicture(int w, int h);
     void blit(const Source& source, const PixelRect& from, SDL_Surface* target, const PixelRect& to,
               uint8_t alpha, BlendMode blend);

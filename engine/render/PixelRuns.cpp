@@ -87,8 +87,8 @@ void compositeRuns(ConstPixelSpan source, const PixelRuns& runs, int x, int y, i
         const uint8_t* s = source.pixels + size_t(y + r) * size_t(source.pitch);
         uint8_t* d = target.pixels + size_t(r) * size_t(target.pitch);
         // The first run that reaches past the left edge.
-        auto run = std::partition_point(row.begin(), row.end(),
-                                        [x](const PixelRuns::Run& run) { return run.start + run.length <= x; });
+        auto run = std::partition_point(
+            row.begin(), row.end(), [x](const PixelRuns::Run& run) { return run.start + run.length <= x; });
         for (; run != row.end() && run->start < right; ++run) {
             const int from = std::max(run->start, x), to = std::min(run->start + run->length, right);
             if (run->opaque && copies)

@@ -24,6 +24,9 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 // Smaller pictures are blended pixel by pixel: their runs would cost about what they save.
 constexpr int kSmallestWithRuns = 1024;
 
+// Pieces of a pending clear followed before it is done all at once.
+constexpr size_t kMostUncleared = 16;
+
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
 }
@@ -116,12 +119,8 @@ bool SoftwareBlitter::ownsBlending(const SDL_Surface* target) {
 void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surface* target,
                            const PixelRect& to, uint8_t alpha, BlendMode blend) {
     if (!target || to.empty()) return;
-    const bool coversAll = to == PixelRect{0, 0, target->w, target->h} && source.opaque && alpha == 255 &&
-                           blend == BlendMode::Normal && ownsBlending(target);
-    if (coversAll)
-        _pendingClear.reset();
-    else
-        clearNow(target);
+    clearWithin(target, to,
+                source.opaque && alpha == 255 && blend == BlendMode::Normal && ownsBlending(target));
     if (ownsBlending(target)) {
         if (SDL_LockSurface(target) != 0) return;
         const PixelSpan out{
@@ -199,7 +198,7 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
     if (fresh && ownsBlending(target)) {
         // Drawn for the first time (a sprite that moves or turns is, every frame): straight
         // onto the target. Drawn the same way next frame, it gets a picture of its own.
-        clearNow(target);
+        clearWithin(target, window, false);
         if (SDL_LockSurface(target) != 0) return;
         auto* corner = static_cast<uint8_t*>(target->pixels) + size_t(window.y) * size_t(target->pitch) +
                        size_t(window.x) * 4;
@@ -246,7 +245,7 @@ bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, B
     if (!ownsBlending(target)) return false;
     const PixelRect to = intersect(intersect(rect, clip), {0, 0, target->w, target->h});
     if (to.empty() || color.a == 0) return true;
-    clearNow(target);
+    clearWithin(target, to, color.a == 255 && blend == BlendMode::Normal);
     if (SDL_LockSurface(target) != 0) return true;
     fillComposite(
         {static_cast<uint8_t*>(target->pixels) + size_t(to.y) * size_t(target->pitch) + size_t(to.x) * 4,
@@ -256,11 +255,59 @@ bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, B
     return true;
 }
 
+void SoftwareBlitter::clearLater(Color4B color) {
+    _pendingClear = color;
+    _uncleared.clear();
+}
+
 void SoftwareBlitter::clearNow(SDL_Surface* target) {
     if (!_pendingClear || !target) return;
     const Color4B c = *_pendingClear;
+    const Uint32 colour = SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a);
+    if (_uncleared.empty()) {
+        SDL_FillRect(target, nullptr, colour);
+    } else {
+        for (const PixelRect& r : _uncleared) {
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_FillRect(target, &rect, colour);
+        }
+    }
     _pendingClear.reset();
-    SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a));
+    _uncleared.clear();
+}
+
+void SoftwareBlitter::clearWithin(SDL_Surface* target, const PixelRect& to, bool covers) {
+    if (!_pendingClear) return;
+    if (_uncleared.empty()) _uncleared.push_back({0, 0, target->w, target->h});
+    // Each uncleared rectangle that `to` meets loses the part within it (the parts around
+    // it, up to four, stay), which is cleared now unless the drawing covers it.
+    std::vector<PixelRect>& left = _stillUncleared;
+    left.clear();
+    const Color4B c = *_pendingClear;
+    const Uint32 colour = SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a);
+    for (const PixelRect& r : _uncleared) {
+        const PixelRect met = intersect(r, to);
+        if (met.empty()) {
+            left.push_back(r);
+            continue;
+        }
+        if (!covers) {
+            const SDL_Rect rect{met.x, met.y, met.w, met.h};
+            SDL_FillRect(target, &rect, colour);
+        }
+        const int bottom = r.y + r.h, metBottom = met.y + met.h;
+        const int right = r.x + r.w, metRight = met.x + met.w;
+        if (met.y > r.y) left.push_back({r.x, r.y, r.w, met.y - r.y});
+        if (metBottom < bottom) left.push_back({r.x, metBottom, r.w, bottom - metBottom});
+        if (met.x > r.x) left.push_back({r.x, met.y, met.x - r.x, met.h});
+        if (metRight < right) left.push_back({metRight, met.y, right - metRight, met.h});
+    }
+    std::swap(_uncleared, left);
+    if (_uncleared.empty()) {
+        _pendingClear.reset();  // all drawn over or cleared
+    } else if (_uncleared.size() > kMostUncleared) {
+        clearNow(target);  // too scattered to be worth following
+    }
 }
 
 void SoftwareBlitter::endFrame() {

@@ -40,11 +40,11 @@ public:
     // Forgets the pictures not drawn since the last call.
     void endFrame();
 
-    // A clear of the whole target left until something is drawn, and skipped when the first
-    // picture covers the target with opaque pixels (a full-screen background): that saves
-    // writing a screenful every frame. Whatever draws on the target other than through this
-    // blitter calls clearNow() first.
-    void clearLater(Color4B color) { _pendingClear = color; }
+    // A clear of the whole target left until something is drawn, and then done only where
+    // it is drawn: pixels that opaque pictures cover first (a full-screen background, or one
+    // in parts) are never cleared, which saves writing a screenful every frame. Whatever
+    // draws on the target other than through this blitter calls clearNow() first.
+    void clearLater(Color4B color);
     void clearNow(SDL_Surface* target);
 
 private:
@@ -119,7 +119,14 @@ private:
     // memory is slow to touch). Keyed by capacity, height first.
     std::multimap<std::pair<int, int>, std::unique_ptr<Picture>> _spares;
     unsigned long _frame = 1;
+    // Before drawing onto `to`: the pending clear done there, or, when the drawing covers it
+    // with opaque pixels, dropped there.
+    void clearWithin(SDL_Surface* target, const PixelRect& to, bool covers);
+
     std::optional<Color4B> _pendingClear;
+    // Where the pending clear is still to be done; empty with a clear pending means all of
+    // the target (its size is not known until it is drawn on).
+    std::vector<PixelRect> _uncleared, _stillUncleared;
 };
 
 }  // namespace engine

@@ -27,16 +27,26 @@ std::vector<uint8_t> mixedPicture() {
         for (int x = 0; x < kW; ++x) {
             const int u = (x + y * 3) % kW;
             int a = 0;
-            if (y == 5) a = 0;
-            else if (y == 9) a = 255;
-            else if (u < 5) a = 0;
-            else if (u < 19) a = 255;
-            else if (u < 22) a = 0;                  // a short gap
-            else if (u < 30) a = 17 + u * 7;         // soft
-            else if (u < 33) a = 255;                // a short opaque run
-            else if (u < 44) a = 0;                  // a long gap
-            else if (u < 60) a = (u * u / 3) % 3 == 0 ? 0 : (u % 2 ? 255 : 90);
-            else a = 255;                            // opaque to the edge
+            if (y == 5)
+                a = 0;
+            else if (y == 9)
+                a = 255;
+            else if (u < 5)
+                a = 0;
+            else if (u < 19)
+                a = 255;
+            else if (u < 22)
+                a = 0;  // a short gap
+            else if (u < 30)
+                a = 17 + u * 7;  // soft
+            else if (u < 33)
+                a = 255;  // a short opaque run
+            else if (u < 44)
+                a = 0;  // a long gap
+            else if (u < 60)
+                a = (u * u / 3) % 3 == 0 ? 0 : (u % 2 ? 255 : 90);
+            else
+                a = 255;  // opaque to the edge
             uint8_t* p = &rgba[(size_t(y) * kW + size_t(x)) * 4];
             p[0] = uint8_t(x * 13), p[1] = uint8_t(y * 29), p[2] = uint8_t(x * y), p[3] = uint8_t(a);
         }
@@ -75,14 +85,15 @@ TEST(KeptPictures, RunsBlendLikeEachPixel) {
     for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
         for (int fade : {255, 140, 1})
             for (const Cut& cut : cuts) {
-                const std::vector<uint8_t> before = noise(size_t(cut.w) * size_t(cut.h) * 4, 7u + uint32_t(cut.x));
+                const std::vector<uint8_t> before =
+                    noise(size_t(cut.w) * size_t(cut.h) * 4, 7u + uint32_t(cut.x));
                 std::vector<uint8_t> want = before, got = before;
                 const uint8_t* corner = picture.data() + (size_t(cut.y) * kW + size_t(cut.x)) * 4;
                 blendEachPixel(want.data(), cut.w * 4, corner, kW * 4, cut.w, cut.h, uint8_t(fade), blend);
-                compositeRuns({picture.data(), kW * 4}, runs, cut.x, cut.y, cut.w, cut.h, {got.data(), cut.w * 4},
-                              uint8_t(fade), blend);
-                EXPECT_EQ(got, want) << "blend " << int(blend) << " fade " << fade << " cut at " << cut.x << ","
-                                     << cut.y << " " << cut.w << "x" << cut.h;
+                compositeRuns({picture.data(), kW * 4}, runs, cut.x, cut.y, cut.w, cut.h,
+                              {got.data(), cut.w * 4}, uint8_t(fade), blend);
+                EXPECT_EQ(got, want) << "blend " << int(blend) << " fade " << fade << " cut at " << cut.x
+                                     << "," << cut.y << " " << cut.w << "x" << cut.h;
             }
 }
 
@@ -120,8 +131,11 @@ TEST(KeptPictures, BlitterDrawsKeptAndPlainPicturesLikeEachPixel) {
         uint8_t fade;
         BlendMode blend;
     };
-    const Frame frames[] = {{255, BlendMode::Normal}, {255, BlendMode::Normal}, {120, BlendMode::Normal},
-                            {255, BlendMode::Additive}, {60, BlendMode::Additive}};
+    const Frame frames[] = {{255, BlendMode::Normal},
+                            {255, BlendMode::Normal},
+                            {120, BlendMode::Normal},
+                            {255, BlendMode::Additive},
+                            {60, BlendMode::Additive}};
     for (const Frame& frame : frames) {
         std::memcpy(target->pixels, background.data(), background.size());
         std::vector<uint8_t> want = background;
@@ -139,6 +153,66 @@ TEST(KeptPictures, BlitterDrawsKeptAndPlainPicturesLikeEachPixel) {
         const auto* got = static_cast<const uint8_t*>(target->pixels);
         EXPECT_EQ(std::vector<uint8_t>(got, got + want.size()), want)
             << "fade " << int(frame.fade) << " blend " << int(frame.blend);
+    }
+}
+
+// The clear left pending is done only where something is drawn that does not cover it with
+// opaque pixels: frame after frame the target comes out as with the clear done first, over
+// a target full of noise.
+TEST(KeptPictures, PendingClearMatchesClearingFirst) {
+    constexpr int kTargetW = 120, kTargetH = 90;
+    const auto opaque = std::make_shared<Texture>(3, 2, noise(3 * 2 * 4, 5u));
+    std::vector<uint8_t> solid = noise(3 * 2 * 4, 5u);
+    for (size_t i = 3; i < solid.size(); i += 4) solid[i] = 255;
+    const auto wall = std::make_shared<Texture>(3, 2, solid);
+    const auto picture = std::make_shared<Texture>(kW, kH, mixedPicture());
+    const auto scaledTo = [](const Texture& t, Vec2 origin, Vec2 size) {
+        return TexelPlacement{{0, 0, t.width(), t.height()}, origin, {size.x, 0}, {0, size.y}};
+    };
+    const PixelRect screen{0, 0, kTargetW, kTargetH};
+    const Color4B white{255, 255, 255, 255};
+    const Color4B clear{10, 20, 30, 255};
+
+    std::unique_ptr<SDL_Surface, SurfaceFree> lazy(
+        SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_RGBA32));
+    std::unique_ptr<SDL_Surface, SurfaceFree> eager(
+        SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(lazy && eager);
+    SoftwareBlitter lazyBlitter, eagerBlitter;
+    // Three frames each way: drawn straight on, then from kept pictures; the last way scatters
+    // more pieces than the clear follows one by one.
+    for (int frame = 0; frame < 6; ++frame) {
+        const int scattered = frame < 3 ? 4 : 24;
+        const std::vector<uint8_t> before = noise(size_t(kTargetW) * kTargetH * 4, 31u + uint32_t(frame));
+        for (SDL_Surface* target : {lazy.get(), eager.get()})
+            std::memcpy(target->pixels, before.data(), before.size());
+        lazyBlitter.clearLater(clear);
+        eagerBlitter.clearLater(clear);
+        eagerBlitter.clearNow(eager.get());
+        for (auto [blitter, target] :
+             {std::pair{&lazyBlitter, lazy.get()}, std::pair{&eagerBlitter, eager.get()}}) {
+            // A background in two opaque parts, the right one cut by a clip; a picture over
+            // their seam and the uncovered band below them; fills opaque and not.
+            blitter->draw(target, *wall, scaledTo(*wall, {0, 0}, {30, 60}), white, BlendMode::Normal, screen);
+            blitter->draw(target, *wall, scaledTo(*wall, {30, 0}, {60, 60}), white, BlendMode::Normal,
+                          {0, 0, 80, 90});
+            blitter->draw(target, *picture, scaledTo(*picture, {20, 40}, {50, 40}), white, BlendMode::Normal,
+                          screen);
+            blitter->fill(target, {95, 0, 10, 30}, {200, 100, 0, 255}, BlendMode::Normal, screen);
+            blitter->fill(target, {90, 20, 20, 30}, {0, 100, 200, 120}, BlendMode::Additive, screen);
+            // Small pictures scattered over the rest; what is left is cleared at the end.
+            for (int i = 0; i < scattered; ++i)
+                blitter->draw(target, *opaque,
+                              scaledTo(*opaque, {float(80 + i % 6 * 6), float(62 + i / 6 * 7)}, {5, 4}),
+                              {255, 255, 255, 200}, BlendMode::Normal, screen);
+            blitter->clearNow(target);
+            blitter->endFrame();
+        }
+        const auto* got = static_cast<const uint8_t*>(lazy->pixels);
+        const auto* want = static_cast<const uint8_t*>(eager->pixels);
+        EXPECT_EQ(std::vector<uint8_t>(got, got + before.size()),
+                  std::vector<uint8_t>(want, want + before.size()))
+            << "frame " << frame;
     }
 }
 

@@ -46,6 +46,7 @@ int stretch(const uint8_t* row, int i, int width) {
 
 PixelRuns::PixelRuns(ConstPixelSpan pixels, int width, int height) {
     _rowStarts.reserve(size_t(std::max(height, 0)) + 1);
+    int band = 0;  // opaque rows up to this one
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = pixels.pixels + size_t(y) * size_t(pixels.pitch);
         const size_t first = _runs.size();
@@ -74,6 +75,9 @@ PixelRuns::PixelRuns(ConstPixelSpan pixels, int width, int height) {
             x += length;
         }
         _rowStarts.push_back(uint32_t(_runs.size()));
+        const bool opaqueRow = _runs.size() == first + 1 && _runs.back() == Run{0, width, true};
+        band = opaqueRow ? band + 1 : 0;
+        if (band > _opaqueCount) _opaqueFirst = y + 1 - band, _opaqueCount = band;
     }
 }
 

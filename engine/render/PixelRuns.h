@@ -25,6 +25,9 @@ public:
     PixelRuns(ConstPixelSpan pixels, int width, int height);
 
     int height() const { return int(_rowStarts.size()) - 1; }
+    // The tallest band of rows [first, first + count) that are opaque from edge to edge.
+    int opaqueRowsFirst() const { return _opaqueFirst; }
+    int opaqueRowsCount() const { return _opaqueCount; }
     // Row `y`'s runs, left to right.
     std::span<const Run> row(int y) const {
         return {_runs.data() + _rowStarts[size_t(y)], _runs.data() + _rowStarts[size_t(y) + 1]};
@@ -33,6 +36,7 @@ public:
 private:
     std::vector<Run> _runs;
     std::vector<uint32_t> _rowStarts{0};  // row y's runs are [_rowStarts[y], _rowStarts[y + 1])
+    int _opaqueFirst = 0, _opaqueCount = 0;
 };
 
 // composite() of the `width` x `height` pixels at (`x`, `y`) of a picture whose runs are

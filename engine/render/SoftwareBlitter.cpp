@@ -24,8 +24,8 @@ PixelRect intersect(const PixelRect& a, const PixelRect& b) {
 // Smaller pictures are blended pixel by pixel: their runs would cost about what they save.
 constexpr int kSmallestWithRuns = 1024;
 
-// Pieces of a pending clear followed before it is done all at once.
-constexpr size_t kMostUncleared = 16;
+// Pieces held back (the pending clear's, opaque copies') followed before they are all drawn.
+constexpr size_t kMostHeld = 48;
 
 bool sameOwner(const std::weak_ptr<const void>& a, const std::weak_ptr<const void>& b) {
     return !a.owner_before(b) && !b.owner_before(a);
@@ -119,8 +119,31 @@ bool SoftwareBlitter::ownsBlending(const SDL_Surface* target) {
 void SoftwareBlitter::blit(const Source& source, const PixelRect& from, SDL_Surface* target,
                            const PixelRect& to, uint8_t alpha, BlendMode blend) {
     if (!target || to.empty()) return;
-    clearWithin(target, to,
-                source.opaque && alpha == 255 && blend == BlendMode::Normal && ownsBlending(target));
+    const bool copies = alpha == 255 && blend == BlendMode::Normal && ownsBlending(target);
+    if (copies && source.opaque && source.held) {
+        hold(target, to, source.pixels + size_t(from.y) * size_t(source.pitch) + size_t(from.x) * 4,
+             source.pitch);
+        return;
+    }
+    if (copies && source.runs && source.held && source.runs->opaqueRowsCount() > 0) {
+        // The rows opaque from edge to edge are held back like an opaque picture; the rest
+        // (above and below) is blended now.
+        const int first = std::max(from.y, source.runs->opaqueRowsFirst());
+        const int end =
+            std::min(from.y + from.h, source.runs->opaqueRowsFirst() + source.runs->opaqueRowsCount());
+        if (end - first > 0) {
+            const Source rest{source.pixels, source.pitch, false, source.surface, source.runs, false};
+            blit(rest, {from.x, from.y, from.w, first - from.y}, target, {to.x, to.y, to.w, first - from.y},
+                 alpha, blend);
+            hold(target, {to.x, to.y + first - from.y, to.w, end - first},
+                 source.pixels + size_t(first) * size_t(source.pitch) + size_t(from.x) * 4, source.pitch);
+            const int after = from.y + from.h - end;
+            blit(rest, {from.x, end, from.w, after}, target, {to.x, to.y + end - from.y, to.w, after}, alpha,
+                 blend);
+            return;
+        }
+    }
+    release(target, to, source.opaque && copies);
     if (ownsBlending(target)) {
         if (SDL_LockSurface(target) != 0) return;
         const PixelSpan out{
@@ -191,14 +214,16 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
     auto [it, fresh] = _kept.try_emplace(key);
     Kept& kept = it->second;
     if (!fresh && !sameOwner(kept.owner, texture.lifetime())) {
-        kept.picture.reset();  // a texture that died, and a newcomer at its address
+        // A texture that died, and a newcomer at its address: its old picture may be held back.
+        drawHeldBack(target);
+        kept.picture.reset();
     }
     kept.owner = texture.lifetime();
     kept.lastFrame = _frame;
     if (fresh && ownsBlending(target)) {
         // Drawn for the first time (a sprite that moves or turns is, every frame): straight
         // onto the target. Drawn the same way next frame, it gets a picture of its own.
-        clearWithin(target, window, false);
+        release(target, window, false);
         if (SDL_LockSurface(target) != 0) return;
         auto* corner = static_cast<uint8_t*>(target->pixels) + size_t(window.y) * size_t(target->pitch) +
                        size_t(window.x) * 4;
@@ -225,7 +250,7 @@ void SoftwareBlitter::draw(SDL_Surface* target, const Texture& texture, const Te
     }
     Picture& picture = *kept.picture;
     blit({picture.pixels.data(), picture.pitch(), picture.opaque, picture.surface.get(),
-          picture.runs ? &*picture.runs : nullptr},
+          picture.runs ? &*picture.runs : nullptr, true},
          {0, 0, window.w, window.h}, target, window, alpha, blend);
 }
 
@@ -245,7 +270,7 @@ bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, B
     if (!ownsBlending(target)) return false;
     const PixelRect to = intersect(intersect(rect, clip), {0, 0, target->w, target->h});
     if (to.empty() || color.a == 0) return true;
-    clearWithin(target, to, color.a == 255 && blend == BlendMode::Normal);
+    release(target, to, color.a == 255 && blend == BlendMode::Normal);
     if (SDL_LockSurface(target) != 0) return true;
     fillComposite(
         {static_cast<uint8_t*>(target->pixels) + size_t(to.y) * size_t(target->pitch) + size_t(to.x) * 4,
@@ -256,61 +281,89 @@ bool SoftwareBlitter::fill(SDL_Surface* target, PixelRect rect, Color4B color, B
 }
 
 void SoftwareBlitter::clearLater(Color4B color) {
-    _pendingClear = color;
-    _uncleared.clear();
+    _clear = color;
+    _clearAll = true;
+    _held.clear();  // it hides them
 }
 
-void SoftwareBlitter::clearNow(SDL_Surface* target) {
-    if (!_pendingClear || !target) return;
-    const Color4B c = *_pendingClear;
-    const Uint32 colour = SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a);
-    if (_uncleared.empty()) {
-        SDL_FillRect(target, nullptr, colour);
-    } else {
-        for (const PixelRect& r : _uncleared) {
-            const SDL_Rect rect{r.x, r.y, r.w, r.h};
-            SDL_FillRect(target, &rect, colour);
-        }
+void SoftwareBlitter::drawPiece(SDL_Surface* target, const HeldBack& piece, const PixelRect& part) const {
+    if (!piece.pixels) {
+        const Color4B c = *_clear;
+        const SDL_Rect rect{part.x, part.y, part.w, part.h};
+        SDL_FillRect(target, &rect, SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a));
+        return;
     }
-    _pendingClear.reset();
-    _uncleared.clear();
+    if (SDL_LockSurface(target) != 0) return;
+    const uint8_t* from = piece.pixels + size_t(part.y - piece.rect.y) * size_t(piece.pitch) +
+                          size_t(part.x - piece.rect.x) * 4;
+    auto* to =
+        static_cast<uint8_t*>(target->pixels) + size_t(part.y) * size_t(target->pitch) + size_t(part.x) * 4;
+    for (int row = 0; row < part.h; ++row)
+        std::memcpy(to + size_t(row) * size_t(target->pitch), from + size_t(row) * size_t(piece.pitch),
+                    size_t(part.w) * 4);
+    SDL_UnlockSurface(target);
 }
 
-void SoftwareBlitter::clearWithin(SDL_Surface* target, const PixelRect& to, bool covers) {
-    if (!_pendingClear) return;
-    if (_uncleared.empty()) _uncleared.push_back({0, 0, target->w, target->h});
-    // Each uncleared rectangle that `to` meets loses the part within it (the parts around
-    // it, up to four, stay), which is cleared now unless the drawing covers it.
-    std::vector<PixelRect>& left = _stillUncleared;
+void SoftwareBlitter::drawHeldBack(SDL_Surface* target) {
+    if (!target) return;
+    if (_clearAll && _clear) {
+        const Color4B c = *_clear;
+        SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a));
+    }
+    for (const HeldBack& piece : _held) drawPiece(target, piece, piece.rect);
+    _clear.reset();
+    _clearAll = false;
+    _held.clear();
+    _heldOn = nullptr;
+}
+
+void SoftwareBlitter::release(SDL_Surface* target, const PixelRect& to, bool covers) {
+    if (_heldOn && _heldOn != target) drawHeldBack(_heldOn);
+    if (_clearAll && _clear) {
+        _held.push_back({{0, 0, target->w, target->h}});
+        _clearAll = false;
+    }
+    if (_held.empty()) return;
+    _heldOn = target;
+    // Each piece that `to` meets loses the part within it (the parts around it, up to four,
+    // stay held), which is drawn now unless the drawing covers it.
+    std::vector<HeldBack>& left = _stillHeld;
     left.clear();
-    const Color4B c = *_pendingClear;
-    const Uint32 colour = SDL_MapRGBA(target->format, c.r, c.g, c.b, c.a);
-    for (const PixelRect& r : _uncleared) {
+    for (const HeldBack& piece : _held) {
+        const PixelRect& r = piece.rect;
         const PixelRect met = intersect(r, to);
         if (met.empty()) {
-            left.push_back(r);
+            left.push_back(piece);
             continue;
         }
-        if (!covers) {
-            const SDL_Rect rect{met.x, met.y, met.w, met.h};
-            SDL_FillRect(target, &rect, colour);
-        }
+        if (!covers) drawPiece(target, piece, met);
         const int bottom = r.y + r.h, metBottom = met.y + met.h;
         const int right = r.x + r.w, metRight = met.x + met.w;
-        if (met.y > r.y) left.push_back({r.x, r.y, r.w, met.y - r.y});
-        if (metBottom < bottom) left.push_back({r.x, metBottom, r.w, bottom - metBottom});
-        if (met.x > r.x) left.push_back({r.x, met.y, met.x - r.x, met.h});
-        if (metRight < right) left.push_back({metRight, met.y, right - metRight, met.h});
+        const auto keep = [&](PixelRect part) {
+            HeldBack rest = piece;
+            rest.rect = part;
+            if (rest.pixels)
+                rest.pixels += size_t(part.y - r.y) * size_t(piece.pitch) + size_t(part.x - r.x) * 4;
+            left.push_back(rest);
+        };
+        if (met.y > r.y) keep({r.x, r.y, r.w, met.y - r.y});
+        if (metBottom < bottom) keep({r.x, metBottom, r.w, bottom - metBottom});
+        if (met.x > r.x) keep({r.x, met.y, met.x - r.x, met.h});
+        if (metRight < right) keep({metRight, met.y, right - metRight, met.h});
     }
-    std::swap(_uncleared, left);
-    if (_uncleared.empty()) {
-        _pendingClear.reset();  // all drawn over or cleared
-    } else if (_uncleared.size() > kMostUncleared) {
-        clearNow(target);  // too scattered to be worth following
-    }
+    std::swap(_held, left);
+    if (_held.size() > kMostHeld) drawHeldBack(target);  // too scattered to be worth following
+}
+
+void SoftwareBlitter::hold(SDL_Surface* target, const PixelRect& to, const uint8_t* pixels, int pitch) {
+    release(target, to, true);
+    _held.push_back({to, pixels, pitch});
+    _heldOn = target;
+    if (_held.size() > kMostHeld) drawHeldBack(target);
 }
 
 void SoftwareBlitter::endFrame() {
+    drawHeldBack(_heldOn);  // the caller has, as a rule
     _spares.clear();
     for (auto it = _kept.begin(); it != _kept.end();) {
         if (it->second.lastFrame == _frame) {

@@ -42,10 +42,12 @@ public:
 
     // A clear of the whole target left until something is drawn, and then done only where
     // it is drawn: pixels that opaque pictures cover first (a full-screen background, or one
-    // in parts) are never cleared, which saves writing a screenful every frame. Whatever
-    // draws on the target other than through this blitter calls clearNow() first.
+    // in parts) are never cleared, which saves writing a screenful every frame. Opaque
+    // copies are held back the same way, so that what later opaque pictures cover (the
+    // background behind walls) is never copied. Whatever draws on the target other than
+    // through this blitter, or reads it, calls drawHeldBack() first.
     void clearLater(Color4B color);
-    void clearNow(SDL_Surface* target);
+    void drawHeldBack(SDL_Surface* target);
 
 private:
     struct SurfaceFree {
@@ -104,6 +106,7 @@ private:
         bool opaque;
         SDL_Surface* surface;
         const PixelRuns* runs = nullptr;  // of the pixels from `pixels` on
+        bool held = false;                // the pixels last the frame (a kept picture's)
     };
     static bool ownsBlending(const SDL_Surface* target);
     Plain& plainFor(const Texture& texture);
@@ -119,14 +122,26 @@ private:
     // memory is slow to touch). Keyed by capacity, height first.
     std::multimap<std::pair<int, int>, std::unique_ptr<Picture>> _spares;
     unsigned long _frame = 1;
-    // Before drawing onto `to`: the pending clear done there, or, when the drawing covers it
-    // with opaque pixels, dropped there.
-    void clearWithin(SDL_Surface* target, const PixelRect& to, bool covers);
+    // A rectangle of the target still to be given the pending clear's colour (no pixels) or
+    // an opaque picture's pixels (`pixels` its top-left). They never overlap.
+    struct HeldBack {
+        PixelRect rect;
+        const uint8_t* pixels = nullptr;
+        int pitch = 0;
+    };
+    // Before drawing onto `to`: what is held back there drawn, or dropped when the drawing
+    // covers it with opaque pixels.
+    void release(SDL_Surface* target, const PixelRect& to, bool covers);
+    // Opaque pixels (`pixels` at the top-left of `to`) to be copied onto `to` when needed.
+    void hold(SDL_Surface* target, const PixelRect& to, const uint8_t* pixels, int pitch);
+    void drawPiece(SDL_Surface* target, const HeldBack& piece, const PixelRect& part) const;
 
-    std::optional<Color4B> _pendingClear;
-    // Where the pending clear is still to be done; empty with a clear pending means all of
-    // the target (its size is not known until it is drawn on).
-    std::vector<PixelRect> _uncleared, _stillUncleared;
+    std::optional<Color4B> _clear;  // the pending clear's colour
+    // With a clear pending and none held back yet, all of the target is to be cleared (its
+    // size is not known until it is drawn on).
+    bool _clearAll = false;
+    std::vector<HeldBack> _held, _stillHeld;
+    SDL_Surface* _heldOn = nullptr;
 };
 
 }  // namespace engine

@@ -156,63 +156,97 @@ TEST(KeptPictures, BlitterDrawsKeptAndPlainPicturesLikeEachPixel) {
     }
 }
 
-// The clear left pending is done only where something is drawn that does not cover it with
-// opaque pixels: frame after frame the target comes out as with the clear done first, over
-// a target full of noise.
-TEST(KeptPictures, PendingClearMatchesClearingFirst) {
+// What is held back (the frame's clear, opaque copies) is drawn only where something that
+// does not cover it is drawn, or at the end: frame after frame, over a target full of noise,
+// the pixels come out as the clear and every picture blended pixel by pixel in turn.
+TEST(KeptPictures, HeldBackDrawingMatchesDrawingInTurn) {
     constexpr int kTargetW = 120, kTargetH = 90;
-    const auto opaque = std::make_shared<Texture>(3, 2, noise(3 * 2 * 4, 5u));
-    std::vector<uint8_t> solid = noise(3 * 2 * 4, 5u);
+    std::vector<uint8_t> solid = noise(3 * 2 * 4, 5u), floor = noise(4 * 4 * 4, 6u);
     for (size_t i = 3; i < solid.size(); i += 4) solid[i] = 255;
+    for (size_t i = 3; i < floor.size(); i += 4) floor[i] = i < 16 ? 0 : 255;  // a clear top row
     const auto wall = std::make_shared<Texture>(3, 2, solid);
+    const auto ground = std::make_shared<Texture>(4, 4, floor);
+    const auto speck = std::make_shared<Texture>(3, 2, noise(3 * 2 * 4, 7u));
     const auto picture = std::make_shared<Texture>(kW, kH, mixedPicture());
-    const auto scaledTo = [](const Texture& t, Vec2 origin, Vec2 size) {
-        return TexelPlacement{{0, 0, t.width(), t.height()}, origin, {size.x, 0}, {0, size.y}};
-    };
+    for (const auto& t : {wall, ground, speck, picture}) t->setAliased(true);
     const PixelRect screen{0, 0, kTargetW, kTargetH};
-    const Color4B white{255, 255, 255, 255};
     const Color4B clear{10, 20, 30, 255};
 
-    std::unique_ptr<SDL_Surface, SurfaceFree> lazy(
+    struct Draw {
+        const Texture* texture;  // null for a fill of `tint`
+        Vec2 origin, size;
+        Color4B tint;
+        BlendMode blend;
+        PixelRect clip;
+    };
+    std::vector<Draw> draws = {
+        // A background in two opaque parts, the right one cut by a clip; a floor over them
+        // whose rows are opaque but the top; a picture over their seam and the band below.
+        {wall.get(), {0, 0}, {30, 60}, {255, 255, 255, 255}, BlendMode::Normal, screen},
+        {wall.get(), {30, 0}, {60, 60}, {255, 255, 255, 255}, BlendMode::Normal, {0, 0, 80, 90}},
+        {ground.get(), {10, 30}, {64, 40}, {255, 255, 255, 255}, BlendMode::Normal, screen},
+        {picture.get(), {20, 40}, {50, 40}, {255, 255, 255, 255}, BlendMode::Normal, screen},
+        {wall.get(), {50, 10}, {12, 12}, {255, 255, 255, 255}, BlendMode::Normal, screen},
+        {ground.get(), {0, 70}, {40, 16}, {255, 255, 255, 90}, BlendMode::Normal, screen},  // faded
+        {nullptr, {95, 0}, {10, 30}, {200, 100, 0, 255}, BlendMode::Normal, screen},
+        {nullptr, {90, 20}, {20, 30}, {0, 100, 200, 120}, BlendMode::Additive, screen},
+    };
+    std::unique_ptr<SDL_Surface, SurfaceFree> target(
         SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_RGBA32));
-    std::unique_ptr<SDL_Surface, SurfaceFree> eager(
-        SDL_CreateRGBSurfaceWithFormat(0, kTargetW, kTargetH, 32, SDL_PIXELFORMAT_RGBA32));
-    ASSERT_TRUE(lazy && eager);
-    SoftwareBlitter lazyBlitter, eagerBlitter;
-    // Three frames each way: drawn straight on, then from kept pictures; the last way scatters
-    // more pieces than the clear follows one by one.
+    ASSERT_TRUE(target);
+    SoftwareBlitter blitter;
+    // Three frames each way: drawn straight on, then from kept pictures; the second way
+    // scatters more pieces than are followed one by one.
     for (int frame = 0; frame < 6; ++frame) {
-        const int scattered = frame < 3 ? 4 : 24;
+        std::vector<Draw> all = draws;
+        for (int i = 0; i < (frame < 3 ? 4 : 60); ++i)
+            all.push_back({i % 3 ? speck.get() : wall.get(),
+                           {float(i % 10 * 12), float(62 + i / 10 * 5)},
+                           {5, 4},
+                           {255, 255, 255, 200},
+                           BlendMode::Normal,
+                           screen});
         const std::vector<uint8_t> before = noise(size_t(kTargetW) * kTargetH * 4, 31u + uint32_t(frame));
-        for (SDL_Surface* target : {lazy.get(), eager.get()})
-            std::memcpy(target->pixels, before.data(), before.size());
-        lazyBlitter.clearLater(clear);
-        eagerBlitter.clearLater(clear);
-        eagerBlitter.clearNow(eager.get());
-        for (auto [blitter, target] :
-             {std::pair{&lazyBlitter, lazy.get()}, std::pair{&eagerBlitter, eager.get()}}) {
-            // A background in two opaque parts, the right one cut by a clip; a picture over
-            // their seam and the uncovered band below them; fills opaque and not.
-            blitter->draw(target, *wall, scaledTo(*wall, {0, 0}, {30, 60}), white, BlendMode::Normal, screen);
-            blitter->draw(target, *wall, scaledTo(*wall, {30, 0}, {60, 60}), white, BlendMode::Normal,
-                          {0, 0, 80, 90});
-            blitter->draw(target, *picture, scaledTo(*picture, {20, 40}, {50, 40}), white, BlendMode::Normal,
-                          screen);
-            blitter->fill(target, {95, 0, 10, 30}, {200, 100, 0, 255}, BlendMode::Normal, screen);
-            blitter->fill(target, {90, 20, 20, 30}, {0, 100, 200, 120}, BlendMode::Additive, screen);
-            // Small pictures scattered over the rest; what is left is cleared at the end.
-            for (int i = 0; i < scattered; ++i)
-                blitter->draw(target, *opaque,
-                              scaledTo(*opaque, {float(80 + i % 6 * 6), float(62 + i / 6 * 7)}, {5, 4}),
-                              {255, 255, 255, 200}, BlendMode::Normal, screen);
-            blitter->clearNow(target);
-            blitter->endFrame();
+        std::vector<uint8_t> want = before;
+        const uint8_t clearBytes[4] = {clear.r, clear.g, clear.b, clear.a};
+        for (size_t i = 0; i < want.size(); i += 4) std::memcpy(&want[i], clearBytes, 4);
+        for (const Draw& d : all) {
+            if (!d.texture) {
+                const PixelRect r{int(d.origin.x), int(d.origin.y), int(d.size.x), int(d.size.y)};
+                const uint8_t bytes[4] = {d.tint.r, d.tint.g, d.tint.b, d.tint.a};
+                for (int y = r.y; y < r.y + r.h; ++y)
+                    for (int x = r.x; x < r.x + r.w; ++x)
+                        pixel::blend(&want[(size_t(y) * kTargetW + size_t(x)) * 4], pixel::load(bytes), 255,
+                                     d.blend);
+                continue;
+            }
+            const TexelPlacement p{
+                {0, 0, d.texture->width(), d.texture->height()}, d.origin, {d.size.x, 0}, {0, d.size.y}};
+            const PixelRect window = coveredPixels(p, d.clip);
+            std::vector<uint8_t> resampled(size_t(window.w) * size_t(window.h) * 4);
+            resample(d.texture->pixels().data(), d.texture->width(), d.texture->height(),
+                     {p.source, p.origin - Vec2{float(window.x), float(window.y)}, p.alongX, p.alongY},
+                     {0, 0, window.w, window.h}, {255, 255, 255, 255}, false, resampled.data(), window.w * 4);
+            blendEachPixel(want.data() + (size_t(window.y) * kTargetW + size_t(window.x)) * 4, kTargetW * 4,
+                           resampled.data(), window.w * 4, window.w, window.h, d.tint.a, d.blend);
         }
-        const auto* got = static_cast<const uint8_t*>(lazy->pixels);
-        const auto* want = static_cast<const uint8_t*>(eager->pixels);
-        EXPECT_EQ(std::vector<uint8_t>(got, got + before.size()),
-                  std::vector<uint8_t>(want, want + before.size()))
-            << "frame " << frame;
+
+        std::memcpy(target->pixels, before.data(), before.size());
+        blitter.clearLater(clear);
+        for (const Draw& d : all) {
+            if (!d.texture) {
+                blitter.fill(target.get(), {int(d.origin.x), int(d.origin.y), int(d.size.x), int(d.size.y)},
+                             d.tint, d.blend, d.clip);
+                continue;
+            }
+            const TexelPlacement p{
+                {0, 0, d.texture->width(), d.texture->height()}, d.origin, {d.size.x, 0}, {0, d.size.y}};
+            blitter.draw(target.get(), *d.texture, p, d.tint, d.blend, d.clip);
+        }
+        blitter.drawHeldBack(target.get());
+        blitter.endFrame();
+        const auto* got = static_cast<const uint8_t*>(target->pixels);
+        EXPECT_EQ(std::vector<uint8_t>(got, got + before.size()), want) << "frame " << frame;
     }
 }
 

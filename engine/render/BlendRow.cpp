@@ -106,11 +106,38 @@ void blendColourRow(uint8_t* target, Color4B colour, int count, BlendMode mode) 
     if (count <= 0 || colour.a == 0) return;
     const uint32_t word =
         uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16 | uint32_t(colour.a) << 24;
-    // Sixteen pixels of the colour at a time through the row blender.
-    uint8_t run[64];
-    for (int i = 0; i < 16; ++i) pixel::store(run + i * 4, word);
-    for (int done = 0; done < count; done += 16)
-        blendRow(target + size_t(done) * 4, run, std::min(16, count - done), 255, mode);
+    int i = 0;
+    if (mode == BlendMode::Normal && colour.a == 255) {
+        for (; i < count; ++i) pixel::store(target + size_t(i) * 4, word);
+        return;
+    }
+#if defined(__SSE2__)
+    // The colour's side of the blend is the same for every pixel: worked out once.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lanes = _mm_unpacklo_epi8(_mm_set1_epi32(int(word)), zero);
+    const __m128i a = _mm_set1_epi16(short(colour.a));
+    if (mode == BlendMode::Additive) {
+        const __m128i added = _mm_packus_epi16(addedLanes(lanes, a), addedLanes(lanes, a));
+        for (; i + 4 <= count; i += 4) {
+            auto* d = reinterpret_cast<__m128i*>(target + size_t(i) * 4);
+            _mm_storeu_si128(d, _mm_adds_epu8(_mm_loadu_si128(d), added));
+        }
+    } else {
+        const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+        const __m128i part = _mm_mullo_epi16(_mm_or_si128(lanes, alphaLane), a);
+        const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        for (; i + 4 <= count; i += 4) {
+            auto* d = reinterpret_cast<__m128i*>(target + size_t(i) * 4);
+            const __m128i was = _mm_loadu_si128(d);
+            const __m128i lo =
+                divide255(_mm_add_epi16(part, _mm_mullo_epi16(_mm_unpacklo_epi8(was, zero), keep)));
+            const __m128i hi =
+                divide255(_mm_add_epi16(part, _mm_mullo_epi16(_mm_unpackhi_epi8(was, zero), keep)));
+            _mm_storeu_si128(d, _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < count; ++i) pixel::blend(target + size_t(i) * 4, word, 255, mode);
 }
 
 }  // namespace engine

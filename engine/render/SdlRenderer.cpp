@@ -210,9 +210,18 @@ struct SdlRenderer::Impl {
         return renderer != nullptr;
     }
     bool softwareWindow() const { return window && software; }
-    // Before anything SDL draws: the clear the blitter may be holding back.
-    void clearNow() {
-        if (blitter) blitter->clearNow(target());
+    // Whether the rectangle between two opposite corners (world points) holds every pixel of
+    // the target, the current clip included.
+    bool coversTarget(Vec2 cornerA, Vec2 cornerB) const {
+        const SDL_Surface* out = target();
+        if (!out || currentClip() != PixelRect{0, 0, out->w, out->h}) return false;
+        const SDL_FPoint a = toPixels(cornerA), b = toPixels(cornerB);
+        return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= float(out->w) &&
+               std::max(a.y, b.y) >= float(out->h);
+    }
+    // Before anything SDL draws or reads: what the blitter may be holding back.
+    void drawHeldBack() {
+        if (blitter) blitter->drawHeldBack(target());
     }
 
     // Where the quad's texels land, in whole texels (a copy shows whole texels: the texture's
@@ -390,7 +399,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 void SdlRenderer::endFrame() {
     Impl& m = *_impl;
     if (!m.renderer) return;
-    m.clearNow();
+    m.drawHeldBack();
     m.flush();
     const uint64_t start = SDL_GetPerformanceCounter();
     SDL_RenderPresent(m.renderer);
@@ -408,7 +417,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Vertex (&quad)[4], Colo
     ++m.quads;
     if (!texture || texture->width() <= 0 || !m.drawing()) return;
     if (m.software && m.drawSoftware(*texture, quad, tint, blend)) return;
-    m.clearNow();
+    m.drawHeldBack();
     SDL_Texture* device = m.deviceTexture(*texture);
     if (!device) return;
     const Vec2 pos[4] = {quad[0].pos, quad[1].pos, quad[2].pos, quad[3].pos};
@@ -419,12 +428,21 @@ void SdlRenderer::drawQuad(const Texture* texture, const Vertex (&quad)[4], Colo
 void SdlRenderer::drawSolid(const Vec2 (&quad)[4], Color4B color, BlendMode blend) {
     Impl& m = *_impl;
     ++m.quads;
-    if (!m.drawing()) return;
-    m.clearNow();
+    // A clear colour changes nothing, in either blend mode.
+    if (!m.drawing() || color.a == 0) return;
     // An upright opaque rectangle (full-screen layers) is a plain fill, far cheaper than
     // blended triangles.
     const bool upright =
         quad[0].y == quad[1].y && quad[0].x == quad[2].x && quad[3].x == quad[1].x && quad[3].y == quad[2].y;
+    if (upright && m.blitter && color.a == 255 && blend == BlendMode::Normal &&
+        m.coversTarget(quad[2], quad[1])) {
+        // It hides all drawn so far: it becomes the frame's clear, which the blitter skips in
+        // turn when a full-screen background follows.
+        m.flush();
+        SDL_RenderFlush(m.renderer);
+        m.blitter->clearLater(color);
+        return;
+    }
     if (upright && m.blitter && !(color.a == 255 && blend == BlendMode::Normal)) {
         // Blended triangles are slow in software; a blended rectangle is a plain loop.
         const SDL_FPoint a = m.toPixels(quad[2]), b = m.toPixels(quad[1]);
@@ -435,6 +453,7 @@ void SdlRenderer::drawSolid(const Vec2 (&quad)[4], Color4B color, BlendMode blen
         SDL_RenderFlush(m.renderer);
         if (m.blitter->fill(m.target(), {x0, y0, x1 - x0, y1 - y0}, color, blend, m.currentClip())) return;
     }
+    m.drawHeldBack();
     if (upright && color.a == 255 && blend == BlendMode::Normal) {
         m.flush();
         const SDL_FPoint a = m.toPixels(quad[2]), b = m.toPixels(quad[1]);
@@ -481,7 +500,7 @@ unsigned SdlRenderer::quadsThisFrame() const {
 std::vector<uint8_t> SdlRenderer::readPixels(int& width, int& height) const {
     Impl& m = *_impl;
     width = height = 0;
-    m.clearNow();
+    m.drawHeldBack();
     m.flush();
     SDL_RenderFlush(m.renderer);
     if (!m.surface) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/render/PixelRuns.h"
 #include "engine/render/Resample.h"
 #include "engine/scene/Texture.h"
 
@@ -39,12 +40,14 @@ public:
     // Forgets the pictures not drawn since the last call.
     void endFrame();
 
-    // A clear of the whole target left until something is drawn, and skipped when the first
-    // picture covers the target with opaque pixels (a full-screen background): that saves
-    // writing a screenful every frame. Whatever draws on the target other than through this
-    // blitter calls clearNow() first.
-    void clearLater(Color4B color) { _pendingClear = color; }
-    void clearNow(SDL_Surface* target);
+    // A clear of the whole target left until something is drawn, and then done only where
+    // it is drawn: pixels that opaque pictures cover first (a full-screen background, or one
+    // in parts) are never cleared, which saves writing a screenful every frame. Opaque
+    // copies are held back the same way, so that what later opaque pictures cover (the
+    // background behind walls) is never copied. Whatever draws on the target other than
+    // through this blitter, or reads it, calls drawHeldBack() first.
+    void clearLater(Color4B color);
+    void drawHeldBack(SDL_Surface* target);
 
 private:
     struct SurfaceFree {
@@ -59,6 +62,7 @@ private:
         SurfacePtr surface;
         int capacityW = 0, capacityH = 0;
         bool opaque = false;
+        std::optional<PixelRuns> runs;  // for a picture not opaque and not small
         bool fit(int w, int h);
         int pitch() const { return capacityW * 4; }
         bool holds(int w, int h) const { return surface && w <= capacityW && h <= capacityH; }
@@ -80,11 +84,18 @@ private:
         std::unique_ptr<Picture> picture;
         unsigned long lastFrame = 0;
     };
-    // A surface over a texture's own pixels, for its unscaled copies.
+    // A texture's unscaled copies: a surface over its own pixels (for targets of another
+    // format), and the runs of the parts of it drawn a second frame running.
     struct Plain {
+        struct Part {
+            TexelRect rect;
+            unsigned long lastFrame = 0;
+            std::optional<PixelRuns> runs;
+        };
         std::weak_ptr<const void> owner;
         unsigned version = 0;
         SurfacePtr surface;
+        std::vector<Part> parts;
     };
 
     // Pixels to blend from, and an SDL surface over them for targets of another format
@@ -94,9 +105,13 @@ private:
         int pitch;
         bool opaque;
         SDL_Surface* surface;
+        const PixelRuns* runs = nullptr;  // of the pixels from `pixels` on
+        bool held = false;                // the pixels last the frame (a kept picture's)
     };
     static bool ownsBlending(const SDL_Surface* target);
-    SDL_Surface* plainSurface(const Texture& texture);
+    Plain& plainFor(const Texture& texture);
+    SDL_Surface* plainSurface(const Texture& texture, Plain& plain);
+    const PixelRuns* plainRuns(const Texture& texture, Plain& plain, const TexelRect& part);
     std::unique_ptr<Picture> newPicture(int w, int h);
     void blit(const Source& source, const PixelRect& from, SDL_Surface* target, const PixelRect& to,
               uint8_t alpha, BlendMode blend);
@@ -107,7 +122,26 @@ private:
     // memory is slow to touch). Keyed by capacity, height first.
     std::multimap<std::pair<int, int>, std::unique_ptr<Picture>> _spares;
     unsigned long _frame = 1;
-    std::optional<Color4B> _pendingClear;
+    // A rectangle of the target still to be given the pending clear's colour (no pixels) or
+    // an opaque picture's pixels (`pixels` its top-left). They never overlap.
+    struct HeldBack {
+        PixelRect rect;
+        const uint8_t* pixels = nullptr;
+        int pitch = 0;
+    };
+    // Before drawing onto `to`: what is held back there drawn, or dropped when the drawing
+    // covers it with opaque pixels.
+    void release(SDL_Surface* target, const PixelRect& to, bool covers);
+    // Opaque pixels (`pixels` at the top-left of `to`) to be copied onto `to` when needed.
+    void hold(SDL_Surface* target, const PixelRect& to, const uint8_t* pixels, int pitch);
+    void drawPiece(SDL_Surface* target, const HeldBack& piece, const PixelRect& part) const;
+
+    std::optional<Color4B> _clear;  // the pending clear's colour
+    // With a clear pending and none held back yet, all of the target is to be cleared (its
+    // size is not known until it is drawn on).
+    bool _clearAll = false;
+    std::vector<HeldBack> _held, _stillHeld;
+    SDL_Surface* _heldOn = nullptr;
 };
 
 }  // namespace engine

@@ -509,4 +509,43 @@ TEST(SdlRenderer, EveryFrameStartsCleared) {
     EXPECT_EQ(canvas.at(10, 10), kBlue);
 }
 
+// An opaque layer over the whole screen hides what came before it, whether it is drawn first
+// or later in the frame, and only within a clip; a clear layer changes nothing.
+TEST(SdlRenderer, FullScreenLayersHideWhatCameBefore) {
+    auto opaque = solidTexture(2, 2, kRed);
+    auto translucent = solidTexture(2, 2, {0, 255, 0, 128});
+    Canvas canvas(20, 20);
+    Vertex corner[4], middle[4];
+    rectQuad({0, 0, 5, 5}, corner);
+    rectQuad({8, 8, 4, 4}, middle);
+    const Color4B white{255, 255, 255, 255};
+    const Rgba grey{50, 60, 70, 255};
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    canvas.renderer->drawQuad(opaque.get(), corner, white, BlendMode::Normal);
+    fill(*canvas.renderer, {-2, -2, 24, 24}, {50, 60, 70, 255});
+    canvas.renderer->drawQuad(translucent.get(), middle, white, BlendMode::Normal);
+    fill(*canvas.renderer, {0, 0, 20, 20}, {255, 255, 255, 0});
+    fill(*canvas.renderer, {0, 0, 20, 20}, {255, 255, 255, 0}, BlendMode::Additive);
+    canvas.finish();
+    EXPECT_EQ(canvas.at(2, 2), grey);
+    EXPECT_EQ(canvas.at(18, 18), grey);
+    EXPECT_TRUE(near(canvas.at(10, 10), {25, 158, 35, 255}));
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    fill(*canvas.renderer, {0, 0, 20, 20}, {50, 60, 70, 255});  // nothing after it
+    canvas.finish();
+    EXPECT_EQ(canvas.at(10, 10), grey);
+
+    canvas.renderer->beginFrame({0, 0, 255, 255});
+    canvas.renderer->drawQuad(opaque.get(), corner, white, BlendMode::Normal);
+    canvas.renderer->pushClip({10, 0, 10, 20});
+    fill(*canvas.renderer, {0, 0, 20, 20}, {50, 60, 70, 255});
+    canvas.renderer->popClip();
+    canvas.finish();
+    EXPECT_EQ(canvas.at(2, 2), kRed);
+    EXPECT_EQ(canvas.at(8, 10), kBlue);
+    EXPECT_EQ(canvas.at(12, 10), grey);
+}
+
 }  // namespace

@@ -292,12 +292,10 @@ struct Fill {
 
 // The rows of a turned placement. Each row's texel coordinates are taken from its own start
 // and stepped in fixed point over exactly the columns where they fall inside the rectangle,
-// so no pixel needs a clamp. `gather(buffer, row, first, count, u, v)` fills the row buffer,
-// u and v being the fixed-point coordinates of column `first`.
+// so no pixel needs a clamp. `gather(buffer, count, u, v)` fills the row buffer, u and v
+// being the fixed-point coordinates of its first pixel.
 template <class Sink, class Gather>
-bool fillTurnedRows(const Fill<Sink>& f, Gather gather) {
-    const TexelRect& r = f.src.rect;
-    const FixedAxis across(f.m.dux, r.x0, r.x1), down(f.m.dvx, r.y0, r.y1);
+bool fillTurnedRows(const Fill<Sink>& f, const FixedAxis& across, const FixedAxis& down, Gather gather) {
     bool opaque = true;
     for (int row = 0; row < f.window.h; ++row) {
         uint8_t* line = f.line(row);
@@ -312,7 +310,7 @@ bool fillTurnedRows(const Fill<Sink>& f, Gather gather) {
         opaque = opaque && count == f.window.w;
         if (count == 0) continue;
         uint8_t* gathered = f.sink.rowFor(line, first, f.buffer);
-        gather(gathered, row, first, count, u + int64_t(first) * across.step, v + int64_t(first) * down.step);
+        gather(gathered, count, u + int64_t(first) * across.step, v + int64_t(first) * down.step);
         opaque = f.finish(line, first, count, gathered) && opaque;
     }
     return opaque;
@@ -320,29 +318,39 @@ bool fillTurnedRows(const Fill<Sink>& f, Gather gather) {
 
 template <class Sink>
 bool fillTurnedNearest(const Fill<Sink>& f) {
-    const int64_t du = fixedPoint(f.m.dux), dv = fixedPoint(f.m.dvx);
-    return fillTurnedRows(f, [&](uint8_t* gathered, int, int, int count, int64_t u, int64_t v) {
-        for (int i = 0; i < count; ++i, u += du, v += dv) {
+    const TexelRect& r = f.src.rect;
+    const FixedAxis across(f.m.dux, r.x0, r.x1), down(f.m.dvx, r.y0, r.y1);
+    return fillTurnedRows(f, across, down, [&](uint8_t* gathered, int count, int64_t u, int64_t v) {
+        for (int i = 0; i < count; ++i, u += across.step, v += down.step) {
             const int x = int(u >> kFractionBits), y = int(v >> kFractionBits);
             std::memcpy(gathered + size_t(i) * 4, f.src.row(y) + size_t(x) * 4, 4);
         }
     });
 }
 
-// Bilinear texels of a turned placement, pixel by pixel (clamped to the rectangle).
+// Bilinear texels of a turned placement: the four texel centres around each pixel's centre,
+// clamped to the rectangle, mixed by the fraction of the way past the first (out of 256).
 template <class Sink>
 bool fillTurnedSmooth(const Fill<Sink>& f) {
     const TexelRect& r = f.src.rect;
-    return fillTurnedRows(f, [&](uint8_t* gathered, int row, int first, int count, int64_t, int64_t) {
-        const float u = f.m.u0 + float(row) * f.m.duy, v = f.m.v0 + float(row) * f.m.dvy;
-        for (int c = first; c < first + count; ++c) {
-            const float su = u + float(c) * f.m.dux - 0.5f, sv = v + float(c) * f.m.dvx - 0.5f;
-            const float bu = float(floorInt(su)), bv = float(floorInt(sv));
-            const int x0 = std::clamp(int(bu), r.x0, r.x1 - 1), x1 = std::clamp(int(bu) + 1, r.x0, r.x1 - 1);
-            const int y0 = std::clamp(int(bv), r.y0, r.y1 - 1), y1 = std::clamp(int(bv) + 1, r.y0, r.y1 - 1);
-            const uint32_t texel = mix(f.src.at(x0, y0), f.src.at(x1, y0), f.src.at(x0, y1), f.src.at(x1, y1),
-                                       unsigned((su - bu) * 256 + 0.5f), unsigned((sv - bv) * 256 + 0.5f));
-            pixel::store(gathered + size_t(c - first) * 4, texel);
+    const FixedAxis across(f.m.dux, r.x0, r.x1), down(f.m.dvx, r.y0, r.y1);
+    constexpr int64_t kHalf = int64_t(1) << (kFractionBits - 1);
+    const auto weight = [](int64_t t) {
+        return unsigned(((t & 0xffffffffll) + (int64_t(1) << (kFractionBits - 9))) >> (kFractionBits - 8));
+    };
+    return fillTurnedRows(f, across, down, [&](uint8_t* gathered, int count, int64_t u, int64_t v) {
+        // Measured from the texel centres.
+        u -= kHalf, v -= kHalf;
+        for (int i = 0; i < count; ++i, u += across.step, v += down.step) {
+            const int bx = int(u >> kFractionBits), by = int(v >> kFractionBits);
+            const int x0 = std::max(bx, r.x0), x1 = std::min(bx + 1, r.x1 - 1);
+            const uint8_t* upper = f.src.row(std::max(by, r.y0));
+            const uint8_t* lower = f.src.row(std::min(by + 1, r.y1 - 1));
+            const uint32_t texel =
+                mix(pixel::load(upper + size_t(x0) * 4), pixel::load(upper + size_t(x1) * 4),
+                    pixel::load(lower + size_t(x0) * 4), pixel::load(lower + size_t(x1) * 4), weight(u),
+                    weight(v));
+            pixel::store(gathered + size_t(i) * 4, texel);
         }
     });
 }

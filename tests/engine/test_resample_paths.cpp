@@ -75,18 +75,21 @@ TEST(ResamplePaths, TurnedNearestSamplesTheExactMapping) {
             local.origin = p.origin - Vec2{float(window.x), float(window.y)};
             std::vector<uint8_t> out(size_t(window.w) * size_t(window.h) * 4, onto ? 0 : 99);
             if (onto)
-                resampleOnto(picture.pixels.data(), picture.w, picture.h, local, {0, 0, window.w, window.h}, kWhite,
-                             false, out.data(), window.w * 4, 255, BlendMode::Normal);
+                resampleOnto(picture.pixels.data(), picture.w, picture.h, local, {0, 0, window.w, window.h},
+                             kWhite, false, out.data(), window.w * 4, 255, BlendMode::Normal);
             else
-                resample(picture.pixels.data(), picture.w, picture.h, local, {0, 0, window.w, window.h}, kWhite,
-                         false, out.data(), window.w * 4);
+                resample(picture.pixels.data(), picture.w, picture.h, local, {0, 0, window.w, window.h},
+                         kWhite, false, out.data(), window.w * 4);
             const double det = double(p.alongX.x) * p.alongY.y - double(p.alongX.y) * p.alongY.x;
             long inside = 0;
             for (int row = 0; row < window.h; ++row)
                 for (int col = 0; col < window.w; ++col) {
-                    const double dx = window.x + col + 0.5 - p.origin.x, dy = window.y + row + 0.5 - p.origin.y;
-                    const double u = p.source.x0 + (dx * p.alongY.y - dy * p.alongY.x) / det * p.source.width();
-                    const double v = p.source.y0 + (p.alongX.x * dy - p.alongX.y * dx) / det * p.source.height();
+                    const double dx = window.x + col + 0.5 - p.origin.x,
+                                 dy = window.y + row + 0.5 - p.origin.y;
+                    const double u =
+                        p.source.x0 + (dx * p.alongY.y - dy * p.alongY.x) / det * p.source.width();
+                    const double v =
+                        p.source.y0 + (p.alongX.x * dy - p.alongX.y * dx) / det * p.source.height();
                     // Centres on a texel edge may go either way.
                     const auto onEdge = [](double t) { return std::fabs(t - std::round(t)) < 1e-3; };
                     if (onEdge(u) || onEdge(v)) continue;
@@ -109,14 +112,15 @@ TEST(ResamplePaths, ExtremePlacementsSampleOnlyTheirRectangle) {
     const Numbered picture(12, 10);
     const TexelRect rect{2, 3, 10, 9};
     const TexelPlacement placements[] = {
-        {rect, {0, 0}, {40, 0.001f}, {0.0003f, 0.0001f}},   // almost no area
-        {rect, {3, 5}, {1e-4f, 1e-4f}, {-30, 30.0001f}},    // a hair of a line, turned
+        {rect, {0, 0}, {40, 0.001f}, {0.0003f, 0.0001f}},    // almost no area
+        {rect, {3, 5}, {1e-4f, 1e-4f}, {-30, 30.0001f}},     // a hair of a line, turned
         {rect, {-5e8f, 0}, {1e9f, 7}, {-3, 20}},             // far off to either side
         {rect, {20, 20}, {3e7f, -2e7f}, {-2.9e7f, 2.1e7f}},  // huge, turned
     };
     for (const TexelPlacement& p : placements)
         for (bool smooth : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "smooth " << smooth << ", along " << p.alongX.x << "," << p.alongY.y);
+            SCOPED_TRACE(testing::Message()
+                         << "smooth " << smooth << ", along " << p.alongX.x << "," << p.alongY.y);
             const PixelRect window{0, 0, 64, 48};
             std::vector<uint8_t> out(size_t(window.w * window.h) * 4, 0);
             resample(picture.pixels.data(), picture.w, picture.h, p, window, kWhite, smooth, out.data(),
@@ -174,9 +178,9 @@ TEST(ResamplePaths, SmoothUprightMatchesItsFormula) {
         for (const Color4B tint : {kWhite, Color4B{250, 128, 3, 200}}) {
             SCOPED_TRACE(testing::Message() << k.name << (tint == kWhite ? "" : ", tinted"));
             const TexelRect& r = k.source;
-            const TexelPlacement p = k.mirrored
-                                         ? TexelPlacement{r, {float(k.w), 0}, {-float(k.w), 0}, {0, float(k.h)}}
-                                         : TexelPlacement{r, {0, 0}, {float(k.w), 0}, {0, float(k.h)}};
+            const TexelPlacement p =
+                k.mirrored ? TexelPlacement{r, {float(k.w), 0}, {-float(k.w), 0}, {0, float(k.h)}}
+                           : TexelPlacement{r, {0, 0}, {float(k.w), 0}, {0, float(k.h)}};
             const PixelRect& window = k.window;
             std::vector<uint8_t> out(size_t(window.w) * size_t(window.h) * 4);
             resample(picture.data(), pw, ph, p, window, tint, true, out.data(), window.w * 4);
@@ -215,6 +219,57 @@ TEST(ResamplePaths, SmoothUprightMatchesItsFormula) {
                             << "pixel " << col << "," << row << " channel " << ch << " onto the target";
                 }
         }
+}
+
+// Turned bilinear sampling against bilinear interpolation in doubles between the texel
+// centres around each pixel's centre (clamped to the rectangle): within the rounding of
+// weights to 1/256 and of the two mixes.
+TEST(ResamplePaths, SmoothTurnedMixesTheTexelsAroundEachCentre) {
+    const int pw = 90, ph = 70;
+    const std::vector<uint8_t> picture = randomPicture(pw, ph, 4242);
+    const TexelPlacement placements[] = {
+        turned({10, 5, 80, 60}, {80, 3}, 25, 300, 240),    // magnified
+        turned({0, 0, pw, ph}, {40, 10}, 200, 60, 45),     // shrunk
+        turned({31, 17, 40, 29}, {35, 2}, 71, 120, -100),  // a small sub-rectangle, mirrored
+    };
+    for (const TexelPlacement& p : placements) {
+        SCOPED_TRACE(testing::Message() << "along " << p.alongX.x << "," << p.alongX.y);
+        const PixelRect window = coveredPixels(p, {-1000, -1000, 2000, 2000});
+        TexelPlacement local = p;
+        local.origin = p.origin - Vec2{float(window.x), float(window.y)};
+        std::vector<uint8_t> out(size_t(window.w * window.h) * 4);
+        resample(picture.data(), pw, ph, local, {0, 0, window.w, window.h}, kWhite, true, out.data(),
+                 window.w * 4);
+        const TexelRect& r = p.source;
+        const double det = double(p.alongX.x) * p.alongY.y - double(p.alongX.y) * p.alongY.x;
+        long checked = 0;
+        for (int row = 0; row < window.h; ++row)
+            for (int col = 0; col < window.w; ++col) {
+                const double dx = window.x + col + 0.5 - p.origin.x, dy = window.y + row + 0.5 - p.origin.y;
+                const double u = r.x0 + (dx * p.alongY.y - dy * p.alongY.x) / det * r.width();
+                const double v = r.y0 + (p.alongX.x * dy - p.alongX.y * dx) / det * r.height();
+                const double margin = 1e-3;
+                if (!(u > r.x0 + margin && u < r.x1 - margin && v > r.y0 + margin && v < r.y1 - margin))
+                    continue;
+                const double su = u - 0.5, sv = v - 0.5, bx = std::floor(su), by = std::floor(sv);
+                const int x0 = std::max(int(bx), r.x0), x1 = std::min(int(bx) + 1, r.x1 - 1);
+                const int y0 = std::max(int(by), r.y0), y1 = std::min(int(by) + 1, r.y1 - 1);
+                const double wx = su - bx, wy = sv - by;
+                const uint8_t* got = &out[(size_t(row) * size_t(window.w) + size_t(col)) * 4];
+                for (int ch = 0; ch < 4; ++ch) {
+                    const auto t = [&](int x, int y) {
+                        return double(picture[(size_t(y) * pw + size_t(x)) * 4 + size_t(ch)]);
+                    };
+                    const double want = (t(x0, y0) * (1 - wx) + t(x1, y0) * wx) * (1 - wy) +
+                                        (t(x0, y1) * (1 - wx) + t(x1, y1) * wx) * wy;
+                    if (std::fabs(got[ch] - want) > 2)
+                        FAIL() << "pixel " << col << "," << row << " channel " << ch << ": " << int(got[ch])
+                               << " against " << want;
+                }
+                ++checked;
+            }
+        EXPECT_GT(checked, long(window.w) * window.h / 10);
+    }
 }
 
 // A tinted draw is the white one with each channel multiplied, v * t / 255 rounded, in

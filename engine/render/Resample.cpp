@@ -68,15 +68,13 @@ inline __m128i lerpLanes(__m128i a, __m128i b, __m128i w) {
 // to build than a small draw costs to multiply.
 class Tint {
 public:
-    Tint(Color4B tint, long pixels) : _by{tint.r, tint.g, tint.b, tint.a} {
+    Tint(Color4B tint, [[maybe_unused]] long pixels) : _by{tint.r, tint.g, tint.b, tint.a} {
 #if !defined(__SSE2__)
         constexpr long kTableFrom = 4096;
         _tabled = pixels >= kTableFrom;
         if (_tabled)
             for (int k = 0; k < 4; ++k)
                 for (unsigned v = 0; v < 256; ++v) _table[k][v] = ((v * _by[k] + 127) / 255) << (8 * k);
-#else
-        (void)pixels;
 #endif
     }
 
@@ -179,8 +177,8 @@ void coveredSpan(const Source& src, float u, float v, float du, float dv, int wi
 }
 
 // A texel coordinate in fixed point, 32 fractional bits: stepped along a whole row, its error
-// stays that of the row's start. Rectangles are far smaller than 2^24 texels; coordinates
-// beyond 2^29 are only ever far outside, and clamping them keeps every sum below 2^63.
+// stays that of the row's start. Coordinates beyond 2^29 texels are far outside any picture
+// (and a picture's side far below 2^29), so clamping them there keeps every sum below 2^63.
 constexpr int kFractionBits = 32;
 constexpr double kFar = double(1 << 29);
 
@@ -240,7 +238,7 @@ struct FixedAxis {
 // pixels made transparent), or blended from a row buffer onto the target (uncovered pixels
 // left alone).
 struct IntoPicture {
-    static constexpr bool kOpacity = true;
+    static constexpr bool kOpacity = true, kBuffered = false;
     uint8_t* rowFor(uint8_t* line, int first, uint8_t*) const { return line + size_t(first) * 4; }
     void put(uint8_t* line, int first, int count, const uint8_t* row) const {
         uint8_t* to = line + size_t(first) * 4;
@@ -251,7 +249,7 @@ struct IntoPicture {
     }
 };
 struct OntoTarget {
-    static constexpr bool kOpacity = false;  // nothing reads it
+    static constexpr bool kOpacity = false, kBuffered = true;  // nothing reads its opacity
     uint8_t fade;
     BlendMode mode;
     uint8_t* rowFor(uint8_t*, int, uint8_t* buffer) const { return buffer; }
@@ -268,7 +266,7 @@ bool allOpaque(const uint8_t* row, int count) {
 }
 
 // What every fill shares: the texels, the tint (null for white), the output and the sink,
-// and a row buffer as wide as the window.
+// and a row buffer as wide as the window (for sinks that gather into one).
 template <class Sink>
 struct Fill {
     const Source& src;
@@ -461,7 +459,7 @@ template <class Sink>
 bool fillUprightSmooth(const Fill<Sink>& f) {
     const Columns columns = uprightColumns(f.src, f.m, f.window.w, true);
     const std::vector<AxisSample>& xs = columns.samples;
-    // The texels the columns use, relative to the first of them.
+    // The texels the columns use, [used0, used1].
     int used0 = f.src.rect.x1, used1 = f.src.rect.x0;
     for (const AxisSample& x : xs) used0 = std::min(used0, x.first), used1 = std::max(used1, x.second);
     const int used = std::max(used1 - used0 + 1, 0);
@@ -521,7 +519,7 @@ bool resampleWith(const uint8_t* picture, int pictureWidth, int pictureHeight, c
     const InverseMap m = inverseMap(p, window, det);
     const bool plain = tint == Color4B{255, 255, 255, 255};
     const Tint tints(tint, plain ? 0 : long(window.w) * long(window.h));
-    std::vector<uint8_t> buffer(size_t(window.w) * 4);
+    std::vector<uint8_t> buffer(Sink::kBuffered ? size_t(window.w) * 4 : 0);
     const Fill<Sink> f{src, m, window, plain ? nullptr : &tints, out, pitch, sink, buffer.data()};
     const bool upright = m.duy == 0 && m.dvx == 0;
     if (upright)

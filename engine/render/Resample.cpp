@@ -1,7 +1,6 @@
 #include "engine/render/Resample.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
+#include "engine/render/BlendRow.h"
 #include "engine/render/PixelBlend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -42,23 +46,78 @@ InverseMap inverseMap(const TexelPlacement& p, PixelRect window, float det) {
     return m;
 }
 
-// Multiplies each channel by the tint, through one table per channel (left unmade for the
-// white tint, which is never applied).
+#if defined(__SSE2__)
+// x / 255 rounded, in each 16-bit lane (x <= 255 * 255), as pixel::divide255.
+inline __m128i divide255Lanes(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// a + (b - a) * w / 256 in each 16-bit lane, rounded as lerp below (255 * 256 + 128 still
+// fits a lane).
+inline __m128i lerpLanes(__m128i a, __m128i b, __m128i w) {
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), w);
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
+}
+#endif
+
+// Multiplies each channel by the tint, (v * t + 127) / 255, which is v * t / 255 rounded.
+// Without 128-bit vectors a large draw goes through one table per channel, which costs more
+// to build than a small draw costs to multiply.
 class Tint {
 public:
-    explicit Tint(Color4B tint) {
-        if (tint == Color4B{255, 255, 255, 255}) return;
-        const uint8_t by[4] = {tint.r, tint.g, tint.b, tint.a};
-        for (int k = 0; k < 4; ++k)
-            for (unsigned v = 0; v < 256; ++v) _table[k][v] = ((v * by[k] + 127) / 255) << (8 * k);
+    Tint(Color4B tint, [[maybe_unused]] long pixels) : _by{tint.r, tint.g, tint.b, tint.a} {
+#if !defined(__SSE2__)
+        constexpr long kTableFrom = 4096;
+        _tabled = pixels >= kTableFrom;
+        if (_tabled)
+            for (int k = 0; k < 4; ++k)
+                for (unsigned v = 0; v < 256; ++v) _table[k][v] = ((v * _by[k] + 127) / 255) << (8 * k);
+#endif
     }
-    uint32_t operator()(uint32_t p) const {
-        return _table[0][p & 0xffu] | _table[1][(p >> 8) & 0xffu] | _table[2][(p >> 16) & 0xffu] |
-               _table[3][p >> 24];
+
+    void apply(uint8_t* row, int count) const {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i by = _mm_setr_epi16(_by[0], _by[1], _by[2], _by[3], _by[0], _by[1], _by[2], _by[3]);
+        for (; i + 4 <= count; i += 4) {
+            auto* at = reinterpret_cast<__m128i*>(row + size_t(i) * 4);
+            const __m128i s = _mm_loadu_si128(at);
+            const __m128i lo = divide255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), by));
+            const __m128i hi = divide255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), by));
+            _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+        }
+#else
+        if (_tabled) {
+            for (; i < count; ++i) {
+                uint8_t* at = row + size_t(i) * 4;
+                const uint32_t p = pixel::load(at);
+                pixel::store(at, _table[0][p & 0xffu] | _table[1][(p >> 8) & 0xffu] |
+                                     _table[2][(p >> 16) & 0xffu] | _table[3][p >> 24]);
+            }
+            return;
+        }
+#endif
+        for (; i < count; ++i) {
+            uint8_t* at = row + size_t(i) * 4;
+            pixel::store(at, multiplied(pixel::load(at)));
+        }
     }
 
 private:
+    uint32_t multiplied(uint32_t p) const {
+        const uint32_t rb = pixel::divide255((p & 0xffu) * _by[0] | (((p >> 16) & 0xffu) * _by[2]) << 16);
+        const uint32_t ga = pixel::divide255(((p >> 8) & 0xffu) * _by[1] | ((p >> 24) * _by[3]) << 16);
+        return rb | ga << 8;
+    }
+
+    uint8_t _by[4];
+#if !defined(__SSE2__)
+    bool _tabled = false;
     uint32_t _table[4][256];
+#endif
 };
 
 // a + (b - a) * w / 256 for all four channels at once: red and blue, then green and alpha,
@@ -84,11 +143,8 @@ struct Source {
     bool covers(float u, float v) const {
         return u >= float(rect.x0) && u < float(rect.x1) && v >= float(rect.y0) && v < float(rect.y1);
     }
-    uint32_t at(int x, int y) const {
-        uint32_t texel;
-        std::memcpy(&texel, texels + (size_t(y) * size_t(stride) + size_t(x)) * 4, 4);
-        return texel;
-    }
+    const uint8_t* row(int y) const { return texels + size_t(y) * size_t(stride) * 4; }
+    uint32_t at(int x, int y) const { return pixel::load(row(y) + size_t(x) * 4); }
 };
 
 // The columns [first, last) of one output row whose centres the placement covers: solved
@@ -119,63 +175,181 @@ void coveredSpan(const Source& src, float u, float v, float du, float dv, int wi
     while (last > first && !covered(last - 1)) --last;
 }
 
-// Where resampled pixels go: into a picture of their own (uncovered pixels made
-// transparent), or blended straight onto the target (uncovered pixels left alone).
+// A texel coordinate in fixed point, 32 fractional bits: stepped along a whole row, its error
+// stays that of the row's start. Coordinates beyond 2^29 texels are far outside any picture
+// (and a picture's side far below 2^29), so clamping them there keeps every sum below 2^63.
+constexpr int kFractionBits = 32;
+constexpr double kFar = double(1 << 29);
+
+int64_t fixedPoint(double t) {
+    if (!(t > -kFar)) t = -kFar;  // NaN too
+    if (!(t < kFar)) t = kFar;
+    return int64_t(t * double(int64_t(1) << kFractionBits));
+}
+
+// floor(a / b) for b > 0, clamped to [lo, hi] (both small): estimated in doubles (`inverse`
+// is 1 / b), then settled exactly. Dividing 64-bit numbers for each row cost more than
+// sampling a small sprite's row.
+int64_t floorDivWithin(int64_t a, int64_t b, double inverse, int64_t lo, int64_t hi) {
+    const double estimate = double(a) * inverse;
+    if (!(estimate > double(lo - 2))) return lo;
+    if (!(estimate < double(hi + 2))) return hi;
+    // Within one of the quotient, so q * b stays near a.
+    int64_t q = int64_t(estimate);
+    int64_t rest = a - q * b;
+    while (rest < 0) --q, rest += b;
+    while (rest >= b) ++q, rest -= b;
+    return std::clamp(q, lo, hi);
+}
+
+// One texel axis as a turned placement's rows step along it: the step per column and the
+// rectangle's texels [lo, hi) as fixed-point bounds.
+struct FixedAxis {
+    int64_t step, min, max;  // max: the last coordinate inside
+    double inverse;          // 1 / |step|
+    FixedAxis(float perColumn, int lo, int hi)
+        : step(fixedPoint(perColumn)),
+          min(int64_t(lo) << kFractionBits),
+          max((int64_t(hi) << kFractionBits) - 1),
+          inverse(step == 0 ? 0 : 1 / std::fabs(double(step))) {}
+
+    // Narrows the columns [first, last) to those whose coordinate start + c * step lies
+    // inside: exactly, so that every column left samples inside the rectangle.
+    void narrow(int64_t start, int& first, int& last) const {
+        if (step == 0) {
+            if (start < min || start > max) last = first;
+            return;
+        }
+        int64_t from, to;
+        if (step > 0) {
+            from = -floorDivWithin(start - min, step, inverse, -last, -first);
+            to = floorDivWithin(max - start, step, inverse, first - 1, last - 1);
+        } else {
+            from = -floorDivWithin(max - start, -step, inverse, -last, -first);
+            to = floorDivWithin(start - min, -step, inverse, first - 1, last - 1);
+        }
+        first = int(from);
+        last = int(std::max(to + 1, from));
+    }
+};
+
+// Where resampled rows go: into a picture of their own (gathered straight into it, uncovered
+// pixels made transparent), or blended from a row buffer onto the target (uncovered pixels
+// left alone).
 struct IntoPicture {
-    void put(uint8_t* line, int c, uint32_t p) const { pixel::store(line + size_t(c) * 4, p); }
+    static constexpr bool kOpacity = true, kBuffered = false;
+    uint8_t* rowFor(uint8_t* line, int first, uint8_t*) const { return line + size_t(first) * 4; }
+    void put(uint8_t* line, int first, int count, const uint8_t* row) const {
+        uint8_t* to = line + size_t(first) * 4;
+        if (row != to && count > 0) std::memcpy(to, row, size_t(count) * 4);
+    }
     void clear(uint8_t* line, int from, int to) const {
         if (to > from) std::memset(line + size_t(from) * 4, 0, size_t(to - from) * 4);
     }
 };
 struct OntoTarget {
+    static constexpr bool kOpacity = false, kBuffered = true;  // nothing reads its opacity
     uint8_t fade;
     BlendMode mode;
-    void put(uint8_t* line, int c, uint32_t p) const { pixel::blend(line + size_t(c) * 4, p, fade, mode); }
+    uint8_t* rowFor(uint8_t*, int, uint8_t* buffer) const { return buffer; }
+    void put(uint8_t* line, int first, int count, const uint8_t* row) const {
+        blendRow(line + size_t(first) * 4, row, count, fade, mode);
+    }
     void clear(uint8_t*, int, int) const {}
 };
 
-// Any placement: texel coordinates follow each pixel.
-template <bool Smooth, bool Plain, class Sink>
-uint32_t fillSpan(uint8_t* out, int first, int last, float u, float v, float du, float dv, const Source& src,
-                  const Tint& tint, const Sink& sink) {
-    uint32_t alphas = 0xffffffffu;
-    const TexelRect& r = src.rect;
-    for (int c = first; c < last; ++c) {
-        const float cu = u + float(c) * du, cv = v + float(c) * dv;
-        uint32_t texel;
-        if constexpr (!Smooth) {
-            texel = src.at(std::clamp(int(cu), r.x0, r.x1 - 1), std::clamp(int(cv), r.y0, r.y1 - 1));
-        } else {
-            const float su = cu - 0.5f, sv = cv - 0.5f;
-            const float bu = float(floorInt(su)), bv = float(floorInt(sv));
-            const int x0 = std::clamp(int(bu), r.x0, r.x1 - 1), x1 = std::clamp(int(bu) + 1, r.x0, r.x1 - 1);
-            const int y0 = std::clamp(int(bv), r.y0, r.y1 - 1), y1 = std::clamp(int(bv) + 1, r.y0, r.y1 - 1);
-            texel = mix(src.at(x0, y0), src.at(x1, y0), src.at(x0, y1), src.at(x1, y1),
-                        unsigned((su - bu) * 256 + 0.5f), unsigned((sv - bv) * 256 + 0.5f));
-        }
-        if constexpr (!Plain) texel = tint(texel);
-        sink.put(out, c, texel);
-        alphas &= texel;
-    }
-    return alphas;
+bool allOpaque(const uint8_t* row, int count) {
+    uint8_t alphas = 0xff;
+    for (int i = 0; i < count; ++i) alphas &= row[size_t(i) * 4 + 3];
+    return alphas == 0xff;
 }
 
-template <bool Smooth, bool Plain, class Sink>
-bool fillAny(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out,
-             int pitch, const Sink& sink) {
+// What every fill shares: the texels, the tint (null for white), the output and the sink,
+// and a row buffer as wide as the window (for sinks that gather into one).
+template <class Sink>
+struct Fill {
+    const Source& src;
+    const InverseMap& m;
+    PixelRect window;
+    const Tint* tint;
+    uint8_t* out;
+    int pitch;
+    const Sink& sink;
+    uint8_t* buffer;
+
+    uint8_t* line(int row) const { return out + size_t(row) * size_t(pitch); }
+    // Tints a gathered row, puts it, and says whether it came out opaque (when anyone asks).
+    bool finish(uint8_t* at, int first, int count, uint8_t* row) const {
+        if (tint) tint->apply(row, count);
+        sink.put(at, first, count, row);
+        if constexpr (Sink::kOpacity) return allOpaque(row, count);
+        return false;
+    }
+};
+
+// The rows of a turned placement. Each row's texel coordinates are taken from its own start
+// and stepped in fixed point over exactly the columns where they fall inside the rectangle,
+// so no pixel needs a clamp. `gather(buffer, count, u, v)` fills the row buffer, u and v
+// being the fixed-point coordinates of its first pixel.
+template <class Sink, class Gather>
+bool fillTurnedRows(const Fill<Sink>& f, const FixedAxis& across, const FixedAxis& down, Gather gather) {
     bool opaque = true;
-    for (int row = 0; row < window.h; ++row) {
-        uint8_t* line = out + size_t(row) * size_t(pitch);
-        const float u = m.u0 + float(row) * m.duy, v = m.v0 + float(row) * m.dvy;
-        int first = 0, last = 0;
-        coveredSpan(src, u, v, m.dux, m.dvx, window.w, first, last);
-        sink.clear(line, 0, first);
-        sink.clear(line, last, window.w);
-        const uint32_t alphas =
-            fillSpan<Smooth, Plain>(line, first, last, u, v, m.dux, m.dvx, src, tint, sink);
-        opaque = opaque && first == 0 && last == window.w && (alphas >> 24) == 0xffu;
+    for (int row = 0; row < f.window.h; ++row) {
+        uint8_t* line = f.line(row);
+        const int64_t u = fixedPoint(double(f.m.u0) + double(row) * double(f.m.duy));
+        const int64_t v = fixedPoint(double(f.m.v0) + double(row) * double(f.m.dvy));
+        int first = 0, last = f.window.w;
+        across.narrow(u, first, last);
+        down.narrow(v, first, last);
+        f.sink.clear(line, 0, first);
+        f.sink.clear(line, last, f.window.w);
+        const int count = last - first;
+        opaque = opaque && count == f.window.w;
+        if (count == 0) continue;
+        uint8_t* gathered = f.sink.rowFor(line, first, f.buffer);
+        gather(gathered, count, u + int64_t(first) * across.step, v + int64_t(first) * down.step);
+        opaque = f.finish(line, first, count, gathered) && opaque;
     }
     return opaque;
+}
+
+template <class Sink>
+bool fillTurnedNearest(const Fill<Sink>& f) {
+    const TexelRect& r = f.src.rect;
+    const FixedAxis across(f.m.dux, r.x0, r.x1), down(f.m.dvx, r.y0, r.y1);
+    return fillTurnedRows(f, across, down, [&](uint8_t* gathered, int count, int64_t u, int64_t v) {
+        for (int i = 0; i < count; ++i, u += across.step, v += down.step) {
+            const int x = int(u >> kFractionBits), y = int(v >> kFractionBits);
+            std::memcpy(gathered + size_t(i) * 4, f.src.row(y) + size_t(x) * 4, 4);
+        }
+    });
+}
+
+// Bilinear texels of a turned placement: the four texel centres around each pixel's centre,
+// clamped to the rectangle, mixed by the fraction of the way past the first (out of 256).
+template <class Sink>
+bool fillTurnedSmooth(const Fill<Sink>& f) {
+    const TexelRect& r = f.src.rect;
+    const FixedAxis across(f.m.dux, r.x0, r.x1), down(f.m.dvx, r.y0, r.y1);
+    constexpr int64_t kHalf = int64_t(1) << (kFractionBits - 1);
+    const auto weight = [](int64_t t) {
+        return unsigned(((t & 0xffffffffll) + (int64_t(1) << (kFractionBits - 9))) >> (kFractionBits - 8));
+    };
+    return fillTurnedRows(f, across, down, [&](uint8_t* gathered, int count, int64_t u, int64_t v) {
+        // Measured from the texel centres.
+        u -= kHalf, v -= kHalf;
+        for (int i = 0; i < count; ++i, u += across.step, v += down.step) {
+            const int bx = int(u >> kFractionBits), by = int(v >> kFractionBits);
+            const int x0 = std::max(bx, r.x0), x1 = std::min(bx + 1, r.x1 - 1);
+            const uint8_t* upper = f.src.row(std::max(by, r.y0));
+            const uint8_t* lower = f.src.row(std::min(by + 1, r.y1 - 1));
+            const uint32_t texel =
+                mix(pixel::load(upper + size_t(x0) * 4), pixel::load(upper + size_t(x1) * 4),
+                    pixel::load(lower + size_t(x0) * 4), pixel::load(lower + size_t(x1) * 4), weight(u),
+                    weight(v));
+            pixel::store(gathered + size_t(i) * 4, texel);
+        }
+    });
 }
 
 // One axis of an upright placement: for each step, the texels either side of the sample
@@ -183,6 +357,7 @@ bool fillAny(const Source& src, const InverseMap& m, PixelRect window, const Tin
 struct AxisSample {
     int first = 0, second = 0;
     unsigned weight = 0;
+    bool operator==(const AxisSample&) const = default;
 };
 
 AxisSample axisSample(float t, int lo, int hi, bool smooth) {
@@ -191,104 +366,138 @@ AxisSample axisSample(float t, int lo, int hi, bool smooth) {
         return {i, i, 0};
     }
     const float centred = t - 0.5f, base = float(floorInt(centred));
-    return {std::clamp(int(base), lo, hi - 1), std::clamp(int(base) + 1, lo, hi - 1),
-            unsigned((centred - base) * 256 + 0.5f)};
+    AxisSample s{std::clamp(int(base), lo, hi - 1), std::clamp(int(base) + 1, lo, hi - 1),
+                 unsigned((centred - base) * 256 + 0.5f)};
+    // A weight of 0 or 256 is one texel alone (lerp gives it exactly), which rows can share.
+    if (s.weight == 0 || s.first == s.second) s = {s.first, s.first, 0};
+    if (s.weight == 256) s = {s.second, s.second, 0};
+    return s;
 }
 
-// Nearest texels of an upright placement blended straight onto the target at full strength,
-// the common case of pixel art: what pixel::blend does, with the blend mode and fade settled
-// once rather than at each pixel. Opaque texels are stored, clear ones skipped.
-void fillUprightNearestOver(const Source& src, const InverseMap& m, PixelRect window, uint8_t* out, int pitch,
-                            int first, int last, const std::vector<AxisSample>& columns) {
-    const TexelRect& r = src.rect;
-    std::vector<int> texelX(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i) texelX[i] = columns[i].first;
-    for (int row = 0; row < window.h; ++row) {
-        const float v = m.v0 + float(row) * m.dvy;
-        if (!(v >= float(r.y0) && v < float(r.y1))) continue;
-        const int y = std::clamp(int(v), r.y0, r.y1 - 1);
-        const uint8_t* texels = src.texels + size_t(y) * size_t(src.stride) * 4;
-        uint8_t* line = out + size_t(row) * size_t(pitch) + size_t(first) * 4;
-        for (int c = 0; c < last - first; ++c, line += 4) {
-            const uint32_t texel = pixel::load(texels + size_t(texelX[size_t(c)]) * 4);
-            const unsigned a = texel >> 24;
-            if (a == 255)
-                pixel::store(line, texel);
-            else if (a != 0)
-                pixel::store(line, pixel::over(texel, pixel::load(line), a));
-        }
-    }
-}
-
-// Upright (or mirrored) placements, the common case: every row samples the same columns.
-template <bool Smooth, bool Plain, class Sink>
-bool fillUpright(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out,
-                 int pitch, const Sink& sink) {
-    const TexelRect& r = src.rect;
+// Upright (or mirrored) placements, the common case: every row samples the same columns,
+// and rows that sample the same texel rows (as a stretched picture's do) are made once.
+struct Columns {
     int first = 0, last = 0;
-    coveredSpan(src, m.u0, float(r.y0), m.dux, 0, window.w, first, last);
-    std::vector<AxisSample> columns(size_t(std::max(last - first, 0)));
-    for (int c = first; c < last; ++c)
-        columns[size_t(c - first)] = axisSample(m.u0 + float(c) * m.dux, r.x0, r.x1, Smooth);
+    std::vector<AxisSample> samples;
+};
 
-    if constexpr (!Smooth && Plain && std::is_same_v<Sink, OntoTarget>) {
-        if (sink.fade == 255 && sink.mode == BlendMode::Normal) {
-            // Nothing reads whether the pixels came out opaque when they go onto the target.
-            fillUprightNearestOver(src, m, window, out, pitch, first, last, columns);
-            return false;
-        }
-    }
+Columns uprightColumns(const Source& src, const InverseMap& m, int width, bool smooth) {
+    const TexelRect& r = src.rect;
+    Columns columns;
+    coveredSpan(src, m.u0, float(r.y0), m.dux, 0, width, columns.first, columns.last);
+    columns.samples.resize(size_t(std::max(columns.last - columns.first, 0)));
+    for (int c = columns.first; c < columns.last; ++c)
+        columns.samples[size_t(c - columns.first)] = axisSample(m.u0 + float(c) * m.dux, r.x0, r.x1, smooth);
+    return columns;
+}
 
-    // Smooth rows mix the two texel rows first, over the texels the columns use, then
-    // each pixel mixes two of those.
-    int used0 = r.x1, used1 = r.x0;
-    for (const AxisSample& x : columns) used0 = std::min(used0, x.first), used1 = std::max(used1, x.second);
-    std::vector<uint32_t> mixedRow(Smooth && used1 >= used0 ? size_t(used1 - used0 + 1) : 0);
-
-    bool opaque = first == 0 && last == window.w;
-    for (int row = 0; row < window.h; ++row) {
-        uint8_t* line = out + size_t(row) * size_t(pitch);
-        const float v = m.v0 + float(row) * m.dvy;
+// The rows of an upright placement: `make` fills the row buffer for a row's vertical
+// sample, which the next rows reuse while theirs is the same.
+template <class Sink, class MakeRow>
+bool fillUprightRows(const Fill<Sink>& f, const Columns& columns, bool smooth, MakeRow make) {
+    const TexelRect& r = f.src.rect;
+    const int first = columns.first, count = columns.last - columns.first;
+    bool opaque = first == 0 && count == f.window.w;
+    const uint8_t* made = nullptr;
+    bool madeOpaque = false;
+    AxisSample madeFor;
+    for (int row = 0; row < f.window.h; ++row) {
+        uint8_t* line = f.line(row);
+        const float v = f.m.v0 + float(row) * f.m.dvy;
         if (!(v >= float(r.y0) && v < float(r.y1))) {
-            sink.clear(line, 0, window.w);
+            f.sink.clear(line, 0, f.window.w);
             opaque = false;
             continue;
         }
-        sink.clear(line, 0, first);
-        sink.clear(line, last, window.w);
-        const AxisSample y = axisSample(v, r.y0, r.y1, Smooth);
-        const uint8_t* upper = src.texels + size_t(y.first) * size_t(src.stride) * 4;
-        const uint8_t* lower = src.texels + size_t(y.second) * size_t(src.stride) * 4;
-        const auto texel = [](const uint8_t* row, int x) {
-            uint32_t t;
-            std::memcpy(&t, row + size_t(x) * 4, 4);
-            return t;
-        };
-        if constexpr (Smooth)
-            for (int x = used0; x <= used1; ++x)
-                mixedRow[size_t(x - used0)] = lerp(texel(upper, x), texel(lower, x), y.weight);
-        uint32_t alphas = 0xffffffffu;
-        for (int c = first; c < last; ++c) {
-            const AxisSample& x = columns[size_t(c - first)];
-            uint32_t pixel;
-            if constexpr (Smooth)
-                pixel = lerp(mixedRow[size_t(x.first - used0)], mixedRow[size_t(x.second - used0)], x.weight);
-            else
-                pixel = texel(upper, x.first);
-            if constexpr (!Plain) pixel = tint(pixel);
-            sink.put(line, c, pixel);
-            alphas &= pixel;
+        f.sink.clear(line, 0, first);
+        f.sink.clear(line, columns.last, f.window.w);
+        if (count == 0) continue;
+        const AxisSample y = axisSample(v, r.y0, r.y1, smooth);
+        if (made && y == madeFor) {
+            f.sink.put(line, first, count, made);
+        } else {
+            uint8_t* gathered = f.sink.rowFor(line, first, f.buffer);
+            make(gathered, y);
+            madeOpaque = f.finish(line, first, count, gathered);
+            made = gathered, madeFor = y;
         }
-        opaque = opaque && (alphas >> 24) == 0xffu;
+        opaque = opaque && madeOpaque;
     }
     return opaque;
 }
 
-template <bool Smooth, bool Plain, class Sink>
-bool fill(const Source& src, const InverseMap& m, PixelRect window, const Tint& tint, uint8_t* out, int pitch,
-          const Sink& sink) {
-    if (m.duy == 0 && m.dvx == 0) return fillUpright<Smooth, Plain>(src, m, window, tint, out, pitch, sink);
-    return fillAny<Smooth, Plain>(src, m, window, tint, out, pitch, sink);
+template <class Sink>
+bool fillUprightNearest(const Fill<Sink>& f) {
+    const Columns columns = uprightColumns(f.src, f.m, f.window.w, false);
+    std::vector<int> texelX(columns.samples.size());
+    for (size_t i = 0; i < texelX.size(); ++i) texelX[i] = columns.samples[i].first * 4;
+    return fillUprightRows(f, columns, false, [&](uint8_t* gathered, const AxisSample& y) {
+        const uint8_t* texels = f.src.row(y.first);
+        for (size_t i = 0; i < texelX.size(); ++i) std::memcpy(gathered + i * 4, texels + texelX[i], 4);
+    });
+}
+
+// The two texel rows mixed by weight `w`, `count` texels.
+void mixRows(uint32_t* out, const uint8_t* upper, const uint8_t* lower, int count, unsigned w) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), weight = _mm_set1_epi16(short(w));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + size_t(i) * 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + size_t(i) * 4));
+        const __m128i lo = lerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weight);
+        const __m128i hi = lerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weight);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < count; ++i)
+        out[i] = lerp(pixel::load(upper + size_t(i) * 4), pixel::load(lower + size_t(i) * 4), w);
+}
+
+template <class Sink>
+bool fillUprightSmooth(const Fill<Sink>& f) {
+    const Columns columns = uprightColumns(f.src, f.m, f.window.w, true);
+    const std::vector<AxisSample>& xs = columns.samples;
+    // The texels the columns use, [used0, used1].
+    int used0 = f.src.rect.x1, used1 = f.src.rect.x0;
+    for (const AxisSample& x : xs) used0 = std::min(used0, x.first), used1 = std::max(used1, x.second);
+    const int used = std::max(used1 - used0 + 1, 0);
+    std::vector<uint32_t> mixed(static_cast<size_t>(used));
+    const int count = int(xs.size());
+#if defined(__SSE2__)
+    // Each column's weight over its pixel's four 16-bit lanes.
+    std::vector<uint16_t> lanes(xs.size() * 4);
+    for (size_t i = 0; i < xs.size(); ++i) std::fill_n(&lanes[i * 4], 4, uint16_t(xs[i].weight));
+#endif
+    return fillUprightRows(f, columns, true, [&](uint8_t* gathered, const AxisSample& y) {
+        // Texel `used0` of the row the columns mix: the two texel rows mixed, or one alone.
+        const uint8_t* base = f.src.row(y.first) + size_t(used0) * 4;
+        if (y.first != y.second) {
+            mixRows(mixed.data(), base, f.src.row(y.second) + size_t(used0) * 4, used, y.weight);
+            base = reinterpret_cast<const uint8_t*>(mixed.data());
+        }
+        const auto texel = [&](int x) { return pixel::load(base + size_t(x - used0) * 4); };
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= count; i += 4) {
+            const AxisSample* x = &xs[size_t(i)];
+            const __m128i a = _mm_setr_epi32(int(texel(x[0].first)), int(texel(x[1].first)),
+                                             int(texel(x[2].first)), int(texel(x[3].first)));
+            const __m128i b = _mm_setr_epi32(int(texel(x[0].second)), int(texel(x[1].second)),
+                                             int(texel(x[2].second)), int(texel(x[3].second)));
+            const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lanes[size_t(i) * 4]));
+            const __m128i wHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lanes[size_t(i) * 4 + 8]));
+            const __m128i lo = lerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo);
+            const __m128i hi = lerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(gathered + size_t(i) * 4), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < count; ++i) {
+            const AxisSample& x = xs[size_t(i)];
+            pixel::store(gathered + size_t(i) * 4, lerp(texel(x.first), texel(x.second), x.weight));
+        }
+    });
 }
 
 // Checks the placement and picks the loop; false when nothing can be drawn.
@@ -308,13 +517,14 @@ bool resampleWith(const uint8_t* picture, int pictureWidth, int pictureHeight, c
     const Source src{picture, pictureWidth, r};
     const InverseMap m = inverseMap(p, window, det);
     const bool plain = tint == Color4B{255, 255, 255, 255};
-    const Tint table(tint);
-    if (smooth)
-        opaque = plain ? fill<true, true>(src, m, window, table, out, pitch, sink)
-                       : fill<true, false>(src, m, window, table, out, pitch, sink);
+    const Tint tints(tint, plain ? 0 : long(window.w) * long(window.h));
+    std::vector<uint8_t> buffer(Sink::kBuffered ? size_t(window.w) * 4 : 0);
+    const Fill<Sink> f{src, m, window, plain ? nullptr : &tints, out, pitch, sink, buffer.data()};
+    const bool upright = m.duy == 0 && m.dvx == 0;
+    if (upright)
+        opaque = smooth ? fillUprightSmooth(f) : fillUprightNearest(f);
     else
-        opaque = plain ? fill<false, true>(src, m, window, table, out, pitch, sink)
-                       : fill<false, false>(src, m, window, table, out, pitch, sink);
+        opaque = smooth ? fillTurnedSmooth(f) : fillTurnedNearest(f);
     return true;
 }
 

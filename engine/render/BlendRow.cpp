@@ -4,9 +4,7 @@
 
 #include "engine/render/PixelBlend.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/render/PixelLanes.h"
 
 namespace engine {
 
@@ -19,11 +17,7 @@ void blendScalar(uint8_t* target, const uint8_t* source, int count, uint8_t fade
 
 #if defined(__SSE2__)
 
-// x / 255 rounded, in each 16-bit lane (x <= 255 * 255), as pixel::divide255.
-inline __m128i divide255(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
+using lanes::divide255;
 
 // Each pixel's alpha lane copied over its four lanes (two pixels of 16-bit lanes).
 inline __m128i spreadAlpha(__m128i lanes) {

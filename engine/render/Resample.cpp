@@ -7,10 +7,7 @@
 
 #include "engine/render/BlendRow.h"
 #include "engine/render/PixelBlend.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/render/PixelLanes.h"
 
 namespace engine {
 
@@ -46,22 +43,6 @@ InverseMap inverseMap(const TexelPlacement& p, PixelRect window, float det) {
     return m;
 }
 
-#if defined(__SSE2__)
-// x / 255 rounded, in each 16-bit lane (x <= 255 * 255), as pixel::divide255.
-inline __m128i divide255Lanes(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-}
-
-// a + (b - a) * w / 256 in each 16-bit lane, rounded as lerp below (255 * 256 + 128 still
-// fits a lane).
-inline __m128i lerpLanes(__m128i a, __m128i b, __m128i w) {
-    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), w);
-    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, w));
-    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(128)), 8);
-}
-#endif
-
 // Multiplies each channel by the tint, (v * t + 127) / 255, which is v * t / 255 rounded.
 // Without 128-bit vectors a large draw goes through one table per channel, which costs more
 // to build than a small draw costs to multiply.
@@ -85,8 +66,8 @@ public:
         for (; i + 4 <= count; i += 4) {
             auto* at = reinterpret_cast<__m128i*>(row + size_t(i) * 4);
             const __m128i s = _mm_loadu_si128(at);
-            const __m128i lo = divide255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), by));
-            const __m128i hi = divide255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), by));
+            const __m128i lo = lanes::divide255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), by));
+            const __m128i hi = lanes::divide255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), by));
             _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
         }
 #else
@@ -445,8 +426,8 @@ void mixRows(uint32_t* out, const uint8_t* upper, const uint8_t* lower, int coun
     for (; i + 4 <= count; i += 4) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + size_t(i) * 4));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + size_t(i) * 4));
-        const __m128i lo = lerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weight);
-        const __m128i hi = lerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weight);
+        const __m128i lo = lanes::lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weight);
+        const __m128i hi = lanes::lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weight);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -488,8 +469,8 @@ bool fillUprightSmooth(const Fill<Sink>& f) {
                                              int(texel(x[2].second)), int(texel(x[3].second)));
             const __m128i wLo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lanes[size_t(i) * 4]));
             const __m128i wHi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&lanes[size_t(i) * 4 + 8]));
-            const __m128i lo = lerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo);
-            const __m128i hi = lerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi);
+            const __m128i lo = lanes::lerp(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wLo);
+            const __m128i hi = lanes::lerp(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), wHi);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(gathered + size_t(i) * 4), _mm_packus_epi16(lo, hi));
         }
 #endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "NumberedPicture.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -115,19 +117,6 @@ TEST(Composite, TouchesOnlyItsRectangle) {
             EXPECT_EQ(target[size_t(y * 4 + x) * 4], inside ? 255 : 7) << x << "," << y;
         }
 }
-
-// A picture whose texel (x, y) has red x and green y, opaque.
-struct Numbered {
-    int w, h;
-    std::vector<uint8_t> pixels;
-    Numbered(int w_, int h_) : w(w_), h(h_), pixels(size_t(w_) * size_t(h_) * 4) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = &pixels[size_t(y * w + x) * 4];
-                p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 0, p[3] = 255;
-            }
-    }
-};
 
 // For every output pixel the nearest texel under its centre, or nothing outside the
 // placement: the mapping worked out in doubles, pixel by pixel.

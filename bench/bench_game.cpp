@@ -29,6 +29,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture.h"
+#include "engine/scene/TextureCache.h"
 #include "game/data/StoredKeys.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/hud/UILayer.h"
@@ -116,8 +117,11 @@ public:
     }
     // Untimed frames drawn as the player sees them. Skipped frames are not drawn, and a real
     // game draws every frame, so a moment is timed only after the renderer has drawn the
-    // frames before it (its kept pictures are warm, as they are in play).
+    // frames before it (its kept pictures are warm, as they are in play). Skipped frames also
+    // run far faster than real time, so the pictures queued seconds of play before are read
+    // first, as the loader's thread would have read them by then.
     void drawnFrames(int frames) {
+        stage().textures().finishQueued();
         for (int i = 0; i < frames; ++i) timedFrame();
     }
     // Timed frames until `over` holds, at most `seconds`; the cost of the dearest one.

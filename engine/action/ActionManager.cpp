@@ -164,15 +164,17 @@ void ActionManager::update(float dt) {
         Node* target = m.records[i].target;
         const float used = m.records[i].fresh ? m.records[i].startUsed : 0.0f;
         m.records[i].fresh = false;
-        if (m.paused.count(target)) continue;
-        const Ref<Action> action = m.records[i].action;
+        if (!m.paused.empty() && m.paused.count(target)) continue;
+        // The record keeps the action alive through its step (dead records are dropped only
+        // after the loop), though records added meanwhile may move it.
+        Action* const action = m.records[i].action.get();
         // A call step may remove the target from its parent; keep it until the step returns.
         const Ref<Node> keepTarget = target->weak_from_this().lock();
         m.used = used;
         m.scale = 1;
         action->step(dt - used);
         Impl::Record& r = m.records[i];
-        if (r.alive && r.action == action && action->isDone()) {
+        if (r.alive && r.action.get() == action && action->isDone()) {
             m.kill(r);
             action->stop();
         }

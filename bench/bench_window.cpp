@@ -53,11 +53,13 @@ int main(int argc, char** argv) {
     std::string header;
     std::getline(in, header);
     std::vector<double> starts, costs;
+    std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
         double start = 0, update = 0, draw = 0, present = 0;
         if (std::istringstream(line) >> start >> update >> draw >> present) {
             starts.push_back(start);
             costs.push_back(update + draw + present);
+            lines.push_back(line);
         }
     }
     std::vector<double> intervals;
@@ -65,7 +67,11 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < starts.size(); ++i) {
         const double interval = (starts[i] - starts[i - 1]) * 1e3;
         intervals.push_back(interval);
-        if (starts[i] > 1.0 && interval > 17.5) ++slow;
+        if (starts[i] > 1.0 && interval > 17.5) {
+            ++slow;
+            // What the late frame followed: the frame before's start and costs.
+            std::fprintf(stderr, "late frame: %.2f ms after \"%s\"\n", interval, lines[i - 1].c_str());
+        }
     }
     if (intervals.empty()) return 1;
     const std::string prefix = "window/" + label + "/";

@@ -4,7 +4,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #endif
 #include <string>
 #include <vector>
@@ -32,6 +34,49 @@ bool isPng(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
+#if defined(__GLIBC__)
+// Hands the pages the allocator keeps back to the system, on a thread of its own: a trim
+// walks the whole heap (a couple of milliseconds), too long for the frame that starts a game.
+// One thread for the program's life, woken for each request.
+class HeapTrimmer {
+public:
+    ~HeapTrimmer() {
+        {
+            std::lock_guard lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_one();
+        if (_thread.joinable()) _thread.join();
+    }
+    void request() {
+        {
+            std::lock_guard lock(_mutex);
+            _asked = true;
+            if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+        }
+        _wake.notify_one();
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _asked || _stop; });
+            if (_stop) return;
+            _asked = false;
+            lock.unlock();
+            malloc_trim(0);
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _asked = false, _stop = false;
+    std::thread _thread;
+};
+#endif
+
 }  // namespace
 
 std::optional<int> soldierOfPicture(std::string_view name) {
@@ -54,10 +99,9 @@ size_t releaseOtherSoldiers(engine::TextureCache& textures, int kept) {
     if (released > 0) {
         engine::logInfo(engine::format("Released %zu pictures of other soldiers", released));
 #if defined(__GLIBC__)
-        // The allocator would keep the freed pages; hand them back, off the game's thread (a
-        // trim walks the whole heap: a couple of milliseconds). A new trim waits for the last.
-        static std::future<void> trimming;
-        trimming = std::async(std::launch::async, [] { malloc_trim(0); });
+        // The allocator would keep the freed pages; hand them back.
+        static HeapTrimmer trimmer;
+        trimmer.request();
 #endif
     }
     return released;

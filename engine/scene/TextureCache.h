@@ -45,6 +45,7 @@ public:
     // threads (false where it has not: they keep loading over frames). Frames then only take
     // in finished pictures; get() of one still being read waits for it.
     bool readInBackground();
+    bool readsInBackground() const { return _loader != nullptr; }
     // Waits until every queued picture is in the cache.
     void finishQueued();
 

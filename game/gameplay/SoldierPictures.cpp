@@ -99,9 +99,15 @@ size_t releaseOtherSoldiers(engine::TextureCache& textures, int kept) {
     if (released > 0) {
         engine::logInfo(engine::format("Released %zu pictures of other soldiers", released));
 #if defined(__GLIBC__)
-        // The allocator would keep the freed pages; hand them back.
-        static HeapTrimmer trimmer;
-        trimmer.request();
+        // The allocator would keep the freed pages; hand them back. A program that reads its
+        // pictures off the game's thread trims there too; one that does everything on the
+        // game's thread (headless runs, the same every time) trims here.
+        if (textures.readsInBackground()) {
+            static HeapTrimmer trimmer;
+            trimmer.request();
+        } else {
+            malloc_trim(0);
+        }
 #endif
     }
     return released;

@@ -31,60 +31,47 @@ bool TextureCache::readInBackground() {
     return true;
 }
 
-void TextureCache::takeIn(PictureLoader::Picture picture) {
-    const std::string& name = picture.name;
-    if (!_reading.erase(name) || _cache.count(name)) return;  // removed or loaded meanwhile
-    if (picture.path.empty()) {
+Ref<Texture> TextureCache::keep(const std::string& name, const std::filesystem::path& path,
+                                DecodedPicture decoded) {
+    if (path.empty()) {
         logWarning(format("Picture not found: %s", name.c_str()));
         _assets.reportMissing(name);
-        _missing[name] = true;
-        return;
+    } else if (!decoded.ok()) {
+        logError(format("Cannot load picture %s: %s", path.c_str(), decoded.error.c_str()));
+    } else {
+        return _cache[name] = Texture::fromDecoded(std::move(decoded), name);
     }
-    if (!picture.decoded.ok()) {
-        logError(format("Cannot load picture %s: %s", picture.path.c_str(), picture.decoded.error.c_str()));
-        _missing[name] = true;
-        return;
-    }
-    _cache[name] = Texture::fromDecoded(std::move(picture.decoded), name);
+    _missing[name] = true;
+    return nullptr;
+}
+
+void TextureCache::takeIn(PictureLoader::Picture picture) {
+    if (!_reading.erase(picture.name) || _cache.count(picture.name)) return;  // removed or loaded meanwhile
+    keep(picture.name, picture.path, std::move(picture.decoded));
+}
+
+void TextureCache::awaitReading(const std::string& name) {
+    if (auto picture = _loader->waitFor(name))
+        takeIn(std::move(*picture));
+    else
+        _reading.erase(name);
 }
 
 void TextureCache::finishQueued() {
-    while (!_reading.empty()) {
-        const std::string name = *_reading.begin();
-        if (auto picture = _loader->waitFor(name))
-            takeIn(std::move(*picture));
-        else
-            _reading.erase(name);
-    }
+    while (!_reading.empty()) awaitReading(*_reading.begin());
     loadQueued(1e9);
 }
 
 Ref<Texture> TextureCache::get(const std::string& name) {
     if (auto it = _cache.find(name); it != _cache.end()) return it->second;
+    if (_reading.count(name)) {
+        awaitReading(name);
+        if (auto it = _cache.find(name); it != _cache.end()) return it->second;
+    }
     // Pictures that failed once are asked for again every frame by some callers; stay quiet.
     if (_missing.count(name)) return nullptr;
-    if (_reading.count(name)) {
-        if (auto picture = _loader->waitFor(name)) {
-            takeIn(std::move(*picture));
-            if (auto it = _cache.find(name); it != _cache.end()) return it->second;
-            if (_missing.count(name)) return nullptr;
-        }
-        _reading.erase(name);
-    }
-
-    Ref<Texture> texture;
-    if (auto path = _assets.find(name)) {
-        texture = Texture::fromPngFile(path->string(), name);
-    } else {
-        logWarning(format("Picture not found: %s", name.c_str()));
-        _assets.reportMissing(name);
-    }
-    if (!texture) {
-        _missing[name] = true;
-        return nullptr;
-    }
-    _cache[name] = texture;
-    return texture;
+    const auto path = _assets.find(name);
+    return keep(name, path.value_or(std::filesystem::path()), path ? readPngFile(*path) : DecodedPicture{});
 }
 
 void TextureCache::add(const std::string& name, Ref<Texture> texture) {

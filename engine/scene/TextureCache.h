@@ -58,7 +58,12 @@ private:
     std::unique_ptr<PictureLoader> _loader;
     std::set<std::string> _reading;  // names handed to the loader and not yet taken in
     std::shared_ptr<const std::vector<std::filesystem::path>> _roots;  // the assets' roots, for the loader
+    // The texture made of a picture looked for (an empty path: not found) and read, kept; or
+    // the failure said once and remembered.
+    Ref<Texture> keep(const std::string& name, const std::filesystem::path& path, DecodedPicture decoded);
     void takeIn(PictureLoader::Picture picture);
+    // The picture the loader has for `name`, waited for and taken in.
+    void awaitReading(const std::string& name);
 };
 
 }  // namespace engine
